@@ -1,0 +1,86 @@
+#include "platform/files.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace tav::files;
+
+namespace {
+
+fs::path freshDir(const char* name) {
+    const fs::path dir = fs::path(TAV_TEST_BINARY_DIR) / name;
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string read(const fs::path& p) {
+    std::error_code ec;
+    return readAll(p, ec).value_or("<unreadable>");
+}
+
+} // namespace
+
+TEST(AtomicWrite, CreatesAndReplacesKeepingMode) {
+    const fs::path dir = freshDir("atomic_replace");
+    const fs::path f = dir / "a.ini";
+    std::error_code ec;
+    ASSERT_TRUE(atomicWrite(f, std::string("one\r\n\0two", 10), ec)) << ec.message();
+    EXPECT_EQ(read(f), std::string("one\r\n\0two", 10));
+    ::chmod(f.c_str(), 0640);
+    ASSERT_TRUE(atomicWrite(f, "new", ec));
+    EXPECT_EQ(read(f), "new");
+    struct stat st {};
+    ::stat(f.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST(AtomicWrite, FailureLeavesOriginalByteIdentical) {
+    const fs::path dir = freshDir("atomic_fail");
+    const fs::path f = dir / "keep.lyt";
+    const std::string original = "\x00\xFF original bytes";
+    std::ofstream(f, std::ios::binary) << original;
+
+    // A read-only target is refused.
+    ::chmod(f.c_str(), 0444);
+    std::error_code ec;
+    EXPECT_TRUE(isReadOnly(f));
+    EXPECT_FALSE(atomicWrite(f, "replacement", ec));
+    EXPECT_EQ(ec.value(), EACCES);
+    EXPECT_EQ(read(f), original);
+
+    // A folder that refuses new files (no write bit) fails before the rename; root ignores mode
+    // bits on folders, so there the folder is replaced by a path through a regular file.
+    ::chmod(f.c_str(), 0644);
+    const fs::path blocked = geteuid() == 0 ? f / "x" : f;
+    if (geteuid() != 0) {
+        ::chmod(dir.c_str(), 0555);
+    }
+    EXPECT_FALSE(atomicWrite(blocked, "replacement", ec));
+    ::chmod(dir.c_str(), 0755);
+    EXPECT_EQ(read(f), original);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    // A folder in place of the target is refused.
+    fs::create_directory(dir / "sub");
+    EXPECT_FALSE(atomicWrite(dir / "sub", "x", ec));
+    EXPECT_TRUE(fs::is_directory(dir / "sub"));
+}
+
+TEST(ReadAll, RefusesFoldersAndMissingFiles) {
+    const fs::path dir = freshDir("read_all");
+    std::error_code ec;
+    EXPECT_FALSE(readAll(dir, ec));
+    EXPECT_EQ(ec.value(), EISDIR);
+    EXPECT_FALSE(readAll(dir / "none", ec));
+    EXPECT_EQ(ec.value(), ENOENT);
+    std::ofstream(dir / "big") << std::string(100, 'x');
+    EXPECT_FALSE(readAll(dir / "big", ec, 99));
+    EXPECT_TRUE(readAll(dir / "big", ec, 100));
+}
