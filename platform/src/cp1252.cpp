@@ -34,7 +34,11 @@ void appendUtf8(std::string& out, char32_t cp) {
 // Decodes one UTF-8 sequence at `i`; returns U+FFFFFFFF for a malformed one and advances by one.
 char32_t nextUtf8(std::string_view s, std::size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
-    int len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+    int len = b0 < 0x80           ? 1
+              : (b0 >> 5) == 0x6  ? 2
+              : (b0 >> 4) == 0xE  ? 3
+              : (b0 >> 3) == 0x1E ? 4
+                                  : 0;
     if (len == 0 || i + len > s.size()) {
         ++i;
         return 0xFFFFFFFF;

@@ -14,7 +14,9 @@ TEST(Paths, LastComponentAndBareNames) {
     EXPECT_EQ(lastComponent("dir\\"), "");
 
     EXPECT_TRUE(isBareName("Unit 1.tvd"));
-    for (std::string_view bad : {std::string_view(""), std::string_view("."), std::string_view(".."), std::string_view("a/b"), std::string_view("a\\b"), std::string_view("a\0b", 3)}) {
+    for (std::string_view bad :
+         {std::string_view(""), std::string_view("."), std::string_view(".."),
+          std::string_view("a/b"), std::string_view("a\\b"), std::string_view("a\0b", 3)}) {
         EXPECT_FALSE(isBareName(bad)) << bad;
     }
     EXPECT_EQ(safeName("..\\..\\etc\\passwd"), "passwd");
