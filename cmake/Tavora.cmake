@@ -35,9 +35,11 @@ function(tav_add_gtest name)
         TAV_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
         TAV_SOURCE_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
     include(GoogleTest)
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "${TAV_TEST_ENV};TAV_TEST_HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${name}")
+    # The discovery script flattens property lists, so the environment cannot go through
+    # ENVIRONMENT; every test (and the listing of tests) runs through env(1) instead.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+        "/usr/bin/env;${TAV_TEST_ENV};TAV_TEST_HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${name}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # tav_add_benchmark(name SOURCES ... LIBS ...): a Google Benchmark program, run once briefly by CTest
