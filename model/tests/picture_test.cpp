@@ -24,7 +24,10 @@ const unsigned char OnePixelGif[] = {
 class PictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::path(TAV_TEST_BINARY_DIR) / "pictures";
+        // One folder per test: CTest runs the cases of this program in parallel.
+        folder = fs::path(TAV_TEST_BINARY_DIR) /
+                 (std::string("pictures-") +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         QImage image(6, 4, QImage::Format_RGB32);
