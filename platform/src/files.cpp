@@ -104,7 +104,9 @@ bool atomicWrite(const fs::path& target, std::string_view content, std::error_co
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     struct stat st {};
     mode_t mode = 0666 & ~currentUmask();
+    bool keepOwner = false;
     if (::stat(target.c_str(), &st) == 0) {
+        keepOwner = true;
         if (!S_ISREG(st.st_mode)) {
             ec = errnoCode(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
             return false;
@@ -119,7 +121,10 @@ bool atomicWrite(const fs::path& target, std::string_view content, std::error_co
         return false;
     }
 
-    std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // The temporary name stays within the file system's name limit however long the target's is.
+    const std::string base = target.filename().string();
+    std::string tmpl =
+        (folder / ("." + (base.size() > 200 ? base.substr(0, 200) : base) + ".XXXXXX")).string();
     Fd tmp{::mkostemp(tmpl.data(), O_CLOEXEC)};
     if (tmp.fd < 0) {
         ec = errnoCode(errno);
@@ -134,6 +139,11 @@ bool atomicWrite(const fs::path& target, std::string_view content, std::error_co
         return fail(errno);
     }
     if (::fchmod(tmp.fd, mode) != 0 || ::fsync(tmp.fd) != 0) {
+        return fail(errno);
+    }
+    // A replaced file keeps its owner where we may give it (root saving someone else's file).
+    if (keepOwner && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+        ::fchown(tmp.fd, st.st_uid, st.st_gid) != 0 && ::geteuid() == 0) {
         return fail(errno);
     }
     const int fd = tmp.fd;

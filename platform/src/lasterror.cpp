@@ -45,6 +45,8 @@ std::uint32_t errorFromErrno(int err) noexcept {
         return ERROR_FILE_EXISTS;
     case ENAMETOOLONG:
         return ERROR_FILENAME_EXCED_RANGE;
+    case EFBIG:
+        return ERROR_FILE_TOO_LARGE;
     case ENOTEMPTY:
         return ERROR_DIR_NOT_EMPTY;
     case EBUSY:

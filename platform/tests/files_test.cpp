@@ -73,6 +73,16 @@ TEST(AtomicWrite, FailureLeavesOriginalByteIdentical) {
     EXPECT_TRUE(fs::is_directory(dir / "sub"));
 }
 
+TEST(AtomicWrite, SavesUnderTheLongestNameTheFileSystemTakes) {
+    const fs::path dir = freshDir("atomic_long_name");
+    const fs::path f = dir / (std::string(250, 'n') + ".lyt");
+    std::error_code ec;
+    ASSERT_TRUE(atomicWrite(f, "one", ec)) << ec.message();
+    ASSERT_TRUE(atomicWrite(f, "two", ec)) << ec.message();
+    EXPECT_EQ(read(f), "two");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
 TEST(ReadAll, RefusesFoldersAndMissingFiles) {
     const fs::path dir = freshDir("read_all");
     std::error_code ec;

@@ -22,18 +22,9 @@ TEST(LastError, MapsErrno) {
     const struct {
         int err;
         std::uint32_t win;
-    } cases[] = {{0, 0},
-                 {ENOENT, 2},
-                 {ENOTDIR, 3},
-                 {EMFILE, 4},
-                 {EACCES, 5},
-                 {EPERM, 5},
-                 {EBADF, 6},
-                 {ENOMEM, 8},
-                 {ENOSPC, 112},
-                 {EEXIST, 80},
-                 {EINVAL, 87},
-                 {EROFS, 19}};
+    } cases[] = {{0, 0},       {ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4},   {EACCES, 5},
+                 {EPERM, 5},   {EBADF, 6},  {ENOMEM, 8},  {ENOSPC, 112}, {EEXIST, 80},
+                 {EINVAL, 87}, {EROFS, 19}, {EFBIG, 223}};
     for (const auto& c : cases) {
         EXPECT_EQ(errorFromErrno(c.err), c.win) << "errno " << c.err;
     }
