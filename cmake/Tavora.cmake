@@ -35,10 +35,12 @@ function(tav_add_gtest name)
         TAV_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
         TAV_SOURCE_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
     include(GoogleTest)
+    # A private home per test program, so that no test reads or writes the user's own settings.
+    set(home ${CMAKE_CURRENT_BINARY_DIR}/home-${name})
     # The discovery script flattens property lists, so the environment cannot go through
     # ENVIRONMENT; every test (and the listing of tests) runs through env(1) instead.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-        "/usr/bin/env;${TAV_TEST_ENV};TAV_TEST_HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${name}")
+        "/usr/bin/env;${TAV_TEST_ENV};TAV_TEST_HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
