@@ -1,0 +1,38 @@
+// The services the dialogs take from the rest of the suite, gathered in one place: language texts,
+// form translation, help contexts for F1, modal windows and message boxes (both through the
+// platform's scriptable dialog seam), and the twips the dialogs' stored sizes are kept in.
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace tav::element::ui {
+
+// Twips per logical pixel, as the element's layout uses them (15 at 96 dots per inch).
+double TwipsPerPixel();
+// Whole pixels or twips; halves round to even, as every conversion of the suite does.
+int TwipsToPixels(double twips);
+int PixelsToTwips(int pixels);
+
+// The language text with that number; "" when it is missing.
+QString Text(int id);
+// Replaces every "@<number>" caption of the form by its text.
+void Translate(QWidget* form);
+
+// The widget property that carries a help context.
+inline constexpr const char* HelpContextProperty = "helpContext";
+// Marks a widget with its help context, which F1 on it (or on a child without its own) opens.
+void SetHelpContext(QWidget* widget, int topic);
+// F1 on `focus`: opens the help context of the nearest widget that carries one, in the
+// application's help file; nothing while that is empty (key capture runs) or no context is set.
+void ShowContextHelp(const QWidget* focus);
+
+// Shows `dialog` modally (or hands it to a test's script); the dialog's result.
+int ExecModal(QDialog& dialog);
+
+// A message box with an OK button and the critical-stop icon.
+void CriticalMessage(QWidget* owner, const QString& title, const QString& text);
+
+} // namespace tav::element::ui
