@@ -40,6 +40,11 @@ struct ReadCase {
     QString rawValue; // ReadKey_Unformated
 };
 
+// Keeps the test listing readable: the case's section, key and offset instead of its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.section << '/' << c.key << '/' << c.offset;
+}
+
 class IniReadKeyTable : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(IniReadKeyTable, GivesCodeAndValue) {

@@ -86,6 +86,11 @@ struct WriteCase {
     std::string after;
 };
 
+// Keeps the test listing readable: the case's name instead of its bytes.
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class IniWriteKeyImages : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(IniWriteKeyImages, GivesTheExpectedFile) {

@@ -9,7 +9,7 @@ namespace tav::element {
 namespace {
 
 ElementDialogHooks& hooks() {
-    static ElementDialogHooks installed;
+    static ElementDialogHooks installed = DefaultElementDialogHooks();
     return installed;
 }
 

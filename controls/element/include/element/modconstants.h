@@ -118,6 +118,9 @@ struct ElementDialogHooks {
 
 // Installs the hooks (replacing the previous ones) and returns the previous ones.
 ElementDialogHooks SetElementDialogHooks(ElementDialogHooks hooks);
+// The element's own dialogs: the configuration dialog, the button wizard and the properties box.
+// These are installed until someone replaces them.
+ElementDialogHooks DefaultElementDialogHooks();
 const ElementDialogHooks& CurrentElementDialogHooks();
 
 } // namespace tav::element
