@@ -26,9 +26,6 @@ namespace tav::element {
 namespace {
 constexpr int TextTitle = 2800;
 constexpr int TextHeading = 2801;
-constexpr int TextOK = 100;
-constexpr int TextCancel = 101;
-constexpr int TextHelp = 103;
 } // namespace
 
 frmASCIICharacterTable::frmASCIICharacterTable(QWidget* owner) : QDialog(owner) {
@@ -63,25 +60,19 @@ frmASCIICharacterTable::frmASCIICharacterTable(QWidget* owner) : QDialog(owner) 
     stbStatus = new QStatusBar(this);
     stbStatus->setSizeGripEnabled(false);
 
-    cmdOK = new QPushButton(this);
-    cmdCancel = new QPushButton(this);
-    cmdHelp = new QPushButton(this);
     // Enter belongs to the grid (it chooses a cell), not to a default button.
-    for (QPushButton* button : {cmdOK, cmdCancel, cmdHelp})
-        button->setAutoDefault(false);
+    const ui::OkCancelHelp buttons = ui::MakeOkCancelHelp(this, HelpContext, false);
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
+    cmdHelp = buttons.help;
 
     auto* top = new QHBoxLayout;
     top->addWidget(imgASCIITablePic);
     top->addWidget(labASCIITableTitle, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdHelp);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(msgASCIICodes, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->addWidget(stbStatus);
 
     connect(msgASCIICodes, &QTableWidget::cellClicked, this, [this] { ChooseCurrentCell(); });
@@ -91,14 +82,9 @@ frmASCIICharacterTable::frmASCIICharacterTable(QWidget* owner) : QDialog(owner) 
     connect(msgASCIICodes->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { hidePreview(); });
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmASCIICharacterTable::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(HelpContext); });
 
     setWindowTitle(ui::Text(TextTitle));
     labASCIITableTitle->setText(ui::Text(TextHeading));
-    cmdCancel->setText(ui::Text(TextCancel));
-    cmdHelp->setText(ui::Text(TextHelp));
-    cmdOK->setText(ui::Text(TextOK));
     ui::SetHelpContext(this, HelpContext);
 
     fillGrid();

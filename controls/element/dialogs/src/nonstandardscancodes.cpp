@@ -18,9 +18,6 @@ namespace tav::element {
 namespace {
 constexpr int TextTitle = 10815;
 constexpr int TextHeading = 10816;
-constexpr int TextOK = 100;
-constexpr int TextCancel = 101;
-constexpr int TextHelp = 103;
 
 QString setupFolder() {
     try {
@@ -64,32 +61,20 @@ void frmNonStandardScancodes::build() {
     labTitle->setWordWrap(true);
     cmbNonStandardScancodes = new RestrictedComboBox(this);
     cmbNonStandardScancodes->setObjectName(QStringLiteral("cmbNonStandardScancodes"));
-    cmdOK = new QPushButton(this);
-    cmdCancel = new QPushButton(this);
-    cmdHelp = new QPushButton(this);
-    cmdOK->setDefault(true);
-    cmdCancel->setAutoDefault(false);
-    cmdHelp->setAutoDefault(false);
+    const ui::OkCancelHelp buttons = ui::MakeOkCancelHelp(this, HelpTopic, true);
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
+    cmdHelp = buttons.help;
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdHelp);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(labTitle);
     layout->addWidget(cmbNonStandardScancodes);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmNonStandardScancodes::ok);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(HelpTopic); });
 
     setWindowTitle(ui::Text(TextTitle));
     labTitle->setText(ui::Text(TextHeading));
-    cmdOK->setText(ui::Text(TextOK));
-    cmdCancel->setText(ui::Text(TextCancel));
-    cmdHelp->setText(ui::Text(TextHelp));
 }
 
 void frmNonStandardScancodes::ok() {

@@ -22,9 +22,6 @@ namespace tav::element {
 namespace {
 constexpr int TextTitle = 2009;
 constexpr int TextHeading = 2013;
-constexpr int TextOK = 100;
-constexpr int TextCancel = 101;
-constexpr int TextHelp = 103;
 constexpr std::int32_t ExtensionUnitDeviceType = 2;
 
 std::vector<std::int32_t> specialFunctionCode(std::int32_t function) {
@@ -81,35 +78,23 @@ frmSpecialIPCKey::frmSpecialIPCKey(CodeCellTarget& target, QWidget* owner)
     labTitel->setWordWrap(true);
     cmbSpecialFunction = new RestrictedComboBox(this);
     cmbSpecialFunction->setObjectName(QStringLiteral("cmbSpecialFunction"));
-    cmdOK = new QPushButton(this);
-    cmdCancel = new QPushButton(this);
-    cmdHelp = new QPushButton(this);
-    cmdOK->setDefault(true);
-    cmdCancel->setAutoDefault(false);
-    cmdHelp->setAutoDefault(false);
+    const ui::OkCancelHelp buttons = ui::MakeOkCancelHelp(this, HelpTopic, true);
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
+    cmdHelp = buttons.help;
 
     auto* top = new QHBoxLayout;
     top->addWidget(imgSpecialFunction);
     top->addWidget(labTitel, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdHelp);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(cmbSpecialFunction);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmSpecialIPCKey::ok);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(HelpTopic); });
 
     setWindowTitle(ui::Text(TextTitle));
     labTitel->setText(ui::Text(TextHeading));
-    cmdOK->setText(ui::Text(TextOK));
-    cmdCancel->setText(ui::Text(TextCancel));
-    cmdHelp->setText(ui::Text(TextHelp));
     fillList();
 }
 

@@ -19,9 +19,6 @@ namespace tav::element {
 namespace {
 constexpr int TextTitle = 2015;
 constexpr int TextHeading = 2016;
-constexpr int TextOK = 100;
-constexpr int TextCancel = 101;
-constexpr int TextHelp = 103;
 } // namespace
 
 int frmSpecialWindowsKey::TextOfShortcut(int index) {
@@ -49,35 +46,23 @@ frmSpecialWindowsKey::frmSpecialWindowsKey(CodeCellTarget& target, QWidget* owne
     cmbSpecialFunction = new RestrictedComboBox(this);
     cmbSpecialFunction->setObjectName(QStringLiteral("cmbSpecialFunction"));
     ui::SetHelpContext(cmbSpecialFunction, HelpTopic);
-    cmdOK = new QPushButton(this);
-    cmdCancel = new QPushButton(this);
-    cmdHelp = new QPushButton(this);
-    cmdOK->setDefault(true);
-    cmdCancel->setAutoDefault(false);
-    cmdHelp->setAutoDefault(false);
+    const ui::OkCancelHelp buttons = ui::MakeOkCancelHelp(this, HelpTopic, true);
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
+    cmdHelp = buttons.help;
 
     auto* top = new QHBoxLayout;
     top->addWidget(imgSpecialFunction);
     top->addWidget(labTitel, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdHelp);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(cmbSpecialFunction);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmSpecialWindowsKey::ok);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(HelpTopic); });
 
     setWindowTitle(ui::Text(TextTitle));
     labTitel->setText(ui::Text(TextHeading));
-    cmdOK->setText(ui::Text(TextOK));
-    cmdCancel->setText(ui::Text(TextCancel));
-    cmdHelp->setText(ui::Text(TextHelp));
 
     for (int index = 0; index < ShortcutCount; ++index)
         cmbSpecialFunction->addEntry(ui::Text(TextOfShortcut(index)), index);

@@ -7,6 +7,8 @@
 #include "platform/launcher.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -32,6 +34,26 @@ QString Text(int id) {
 
 void Translate(QWidget* form) {
     model::clsLanguage().TranslateAllTexts(form, QStringLiteral("@"));
+}
+
+OkCancelHelp MakeOkCancelHelp(QDialog* dialog, int helpTopic, bool okIsDefault) {
+    constexpr int TextOK = 100;
+    constexpr int TextCancel = 101;
+    constexpr int TextHelp = 103;
+    OkCancelHelp b{new QPushButton(Text(TextOK), dialog), new QPushButton(Text(TextCancel), dialog),
+                   new QPushButton(Text(TextHelp), dialog), new QHBoxLayout};
+    for (QPushButton* button : {b.ok, b.cancel, b.help}) {
+        button->setAutoDefault(false);
+    }
+    b.ok->setDefault(okIsDefault);
+    b.row->addStretch(1);
+    b.row->addWidget(b.ok);
+    b.row->addWidget(b.cancel);
+    b.row->addWidget(b.help);
+    QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(b.help, &QPushButton::clicked, dialog,
+                     [helpTopic] { ShowHelpTopic(helpTopic); });
+    return b;
 }
 
 void SetHelpContext(QWidget* widget, int topic) {

@@ -6,6 +6,8 @@
 #include <QString>
 
 class QDialog;
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 namespace tav::element::ui {
@@ -31,6 +33,17 @@ void ShowContextHelp(const QWidget* focus);
 
 // Shows `dialog` modally (or hands it to a test's script); the dialog's result.
 int ExecModal(QDialog& dialog);
+
+// The OK, Cancel and Help buttons of a small dialog, right-aligned in one row, with their texts.
+// Cancel rejects the dialog, Help opens `helpTopic`; OK is left to the caller. With `okIsDefault`
+// Enter presses OK; otherwise no button takes Enter. The buttons belong to `dialog`.
+struct OkCancelHelp {
+    QPushButton* ok;
+    QPushButton* cancel;
+    QPushButton* help;
+    QHBoxLayout* row;
+};
+OkCancelHelp MakeOkCancelHelp(QDialog* dialog, int helpTopic, bool okIsDefault);
 
 // A message box with an OK button and the critical-stop icon.
 void CriticalMessage(QWidget* owner, const QString& title, const QString& text);
