@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "scopedenv.h"
+
 namespace fs = std::filesystem;
 using namespace tav::common;
 
@@ -23,6 +25,8 @@ using namespace tav::common;
 static_assert(emumNormal == 1 && enumMaximized == 3 && emumShowOnly == 5);
 static_assert(START_HIDDEN == 0 && START_MINIMIZED == 2 && START_MAXIMIZED == 3 &&
               START_NORMAL == 4);
+
+using tav::testing::ScopedEnv;
 
 namespace {
 
@@ -37,28 +41,6 @@ fs::path freshDir(const std::string& name) {
 QString q(const fs::path& p) {
     return QString::fromStdString(p.string());
 }
-
-// Points an environment variable elsewhere for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (m_old) {
-            ::setenv(m_name, m_old->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 TEST(OsBasicsFile, PathPartsSplitAtBothSeparators) {
     struct Case {

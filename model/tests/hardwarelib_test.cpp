@@ -29,35 +29,16 @@
 #include <optional>
 #include <string>
 
+#include "scopedenv.h"
+
 using tav::model::clsHardwareLib;
 using tav::model::clsLanguage;
 using tav::model::clsPictureBox;
 using tav::model::clsRegistry;
 
+using tav::testing::ScopedEnv;
+
 namespace {
-
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const char* name, const QString& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        ::setenv(name, QFile::encodeName(value).constData(), 1);
-    }
-    ~EnvironmentVariable() {
-        if (m_old) {
-            ::setenv(m_name, m_old->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-    EnvironmentVariable(const EnvironmentVariable&) = delete;
-    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 const QString kSampleRoot = QStringLiteral(TAV_SOURCE_DATA_DIR);
 const QString kFixtureRoot = QStringLiteral(TAV_TEST_SOURCE_DIR "/tests/data/hwlib");
@@ -167,8 +148,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    EnvironmentVariable m_root{"TAVORA_ROOT", m_dir.path()};
-    EnvironmentVariable m_config{"XDG_CONFIG_HOME", m_dir.path() + "/config"};
+    ScopedEnv m_root{"TAVORA_ROOT", m_dir.path()};
+    ScopedEnv m_config{"XDG_CONFIG_HOME", m_dir.path() + "/config"};
     QTreeWidget tree;
     QPlainTextEdit report;
     QLabel orderNumber, description;
@@ -392,9 +373,9 @@ TEST_F(HardwareLibrary, AnswersFailureForANodeWithoutAUsableFile) {
 
 // The widgets as the symbol library shows them, filled from the sample installation.
 TEST(HardwareLibraryScreenshot, SavesTheTreeWithThePreviewOfASelectedUnit) {
-    EnvironmentVariable root("TAVORA_ROOT", kSampleRoot);
+    ScopedEnv root("TAVORA_ROOT", kSampleRoot);
     QTemporaryDir config;
-    EnvironmentVariable xdg("XDG_CONFIG_HOME", config.path());
+    ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Hardware library"));

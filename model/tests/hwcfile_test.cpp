@@ -22,35 +22,17 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "scopedenv.h"
+
 using tav::common::clsIniReader;
 using tav::model::clsGdiPlus;
 using tav::model::clsHWCFileParser;
 using tav::model::clsTargetSystem;
 using tav::model::InvalidPatternError;
 
+using tav::testing::ScopedEnv;
+
 namespace {
-
-class InstallationRoot {
-public:
-    explicit InstallationRoot(const QString& root) {
-        if (const char* old = std::getenv("TAVORA_ROOT")) {
-            m_old = old;
-        }
-        ::setenv("TAVORA_ROOT", QFile::encodeName(root).constData(), 1);
-    }
-    ~InstallationRoot() {
-        if (m_old) {
-            ::setenv("TAVORA_ROOT", m_old->c_str(), 1);
-        } else {
-            ::unsetenv("TAVORA_ROOT");
-        }
-    }
-    InstallationRoot(const InstallationRoot&) = delete;
-    InstallationRoot& operator=(const InstallationRoot&) = delete;
-
-private:
-    std::optional<std::string> m_old;
-};
 
 const QString kSampleRoot = QStringLiteral(TAV_SOURCE_DATA_DIR);
 const QString kFixtures = QStringLiteral(TAV_TEST_SOURCE_DIR "/tests/data/hwcfiles");
@@ -116,7 +98,7 @@ bool isLight(QRgb c) {
 
 class SampleLibrary : public ::testing::Test {
 protected:
-    InstallationRoot m_root{kSampleRoot};
+    ScopedEnv m_root{"TAVORA_ROOT", kSampleRoot};
     const clsHWCFileParser parser{};
     const QString folder = clsHWCFileParser::HardwareLibraryFolder();
 
@@ -239,7 +221,7 @@ TEST_F(SampleLibrary, FitsTheTargetSystemsAndTheExtensionOptionItsMainPanel) {
 // --- Validation ----------------------------------------------------------------------------
 
 TEST(HWCFileValidation, GivesEachBrokenFileItsOwnCode) {
-    InstallationRoot root(kFixtures);
+    ScopedEnv root("TAVORA_ROOT", kFixtures);
     const struct {
         const char* file;
         std::int32_t code;
@@ -273,7 +255,7 @@ TEST(HWCFileValidation, GivesEachBrokenFileItsOwnCode) {
 
 TEST(HWCFileValidation, RefusesEveryBuiltInDisplayWithoutTheTolexTargetSystem) {
     QTemporaryDir emptyRoot;
-    InstallationRoot root(emptyRoot.path());
+    ScopedEnv root("TAVORA_ROOT", emptyRoot.path());
     EXPECT_EQ(clsHWCFileParser().IsValidHWCFile(kFixtures + "/valid/Builtin.tvd"), 14);
     EXPECT_EQ(clsHWCFileParser().IsValidHWCFile(kFixtures + "/valid/Panel16Keys.tvd"), 0);
 }

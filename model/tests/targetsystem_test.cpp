@@ -15,34 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "scopedenv.h"
+
 using tav::model::clsTargetSystem;
 using tav::model::ParseDataNumber;
 using tav::model::TypeMismatchError;
 
+using tav::testing::ScopedEnv;
+
 namespace {
-
-// Points the installation root somewhere for the life of the object.
-class InstallationRoot {
-public:
-    explicit InstallationRoot(const QString& root) {
-        if (const char* old = std::getenv("TAVORA_ROOT")) {
-            m_old = old;
-        }
-        ::setenv("TAVORA_ROOT", QFile::encodeName(root).constData(), 1);
-    }
-    ~InstallationRoot() {
-        if (m_old) {
-            ::setenv("TAVORA_ROOT", m_old->c_str(), 1);
-        } else {
-            ::unsetenv("TAVORA_ROOT");
-        }
-    }
-    InstallationRoot(const InstallationRoot&) = delete;
-    InstallationRoot& operator=(const InstallationRoot&) = delete;
-
-private:
-    std::optional<std::string> m_old;
-};
 
 const QString kSampleRoot = QStringLiteral(TAV_SOURCE_DATA_DIR);
 const QString kQuirksRoot = QStringLiteral(TAV_TEST_SOURCE_DIR "/tests/data/targetsystems");
@@ -99,7 +80,7 @@ TEST(ParseDataNumber, AcceptsDecimalsWithSignAndBlanksAndRoundsHalvesToEven) {
 
 class SampleTargetSystems : public ::testing::Test {
 protected:
-    InstallationRoot m_root{kSampleRoot};
+    ScopedEnv m_root{"TAVORA_ROOT", kSampleRoot};
     clsTargetSystem ts;
 };
 
@@ -415,7 +396,7 @@ TEST_F(SampleTargetSystems, AnswersHardwareLibrarySpecialFunctionsAndSpecialLeds
 
 class TargetSystemQuirks : public ::testing::Test {
 protected:
-    InstallationRoot m_root{kQuirksRoot};
+    ScopedEnv m_root{"TAVORA_ROOT", kQuirksRoot};
     clsTargetSystem ts;
     const QString quirks = QStringLiteral("Quirks");
 };
@@ -567,7 +548,7 @@ TEST(TargetSystemValues, SplitsVersionsAndReadsTheRestartFlag) {
                    {"REBOOTAFTERDOWNLOAD=3", 3},
                    {"REBOOTAFTERDOWNLOAD=never", 2}};
     QTemporaryDir root;
-    InstallationRoot installation(root.path());
+    ScopedEnv installation("TAVORA_ROOT", root.path());
     const clsTargetSystem ts;
     for (const auto& v : versions) {
         writeTargetSystem(root, "V", {"[HEADER]", v.line});
@@ -621,7 +602,7 @@ void expectMissingTargetSystem(const QString& name) {
 }
 
 TEST(TargetSystemFiles, AnswersAsForAMissingFileWhenNoFileIsThereOrTheNameIsRefused) {
-    InstallationRoot root(kQuirksRoot);
+    ScopedEnv root("TAVORA_ROOT", kQuirksRoot);
     for (const char* name :
          {"No Such System", "", "../Outside", "..", "Targetsystems/../Outside", "..\\Outside"}) {
         expectMissingTargetSystem(QString::fromLatin1(name));
@@ -632,7 +613,7 @@ TEST(TargetSystemFiles, AnswersAsForAMissingFileWhenNoFileIsThereOrTheNameIsRefu
 }
 
 TEST(TargetSystemFiles, FindsANameWithOtherLetterCaseAndReadsAnLfOnlyFileAsEmpty) {
-    InstallationRoot root(kQuirksRoot);
+    ScopedEnv root("TAVORA_ROOT", kQuirksRoot);
     const clsTargetSystem ts;
     EXPECT_EQ(ts.DescriptionUk("quirks"), QStringLiteral("Description"));
     // A lone LF does not end a line: the file is one line with no section.
@@ -641,7 +622,7 @@ TEST(TargetSystemFiles, FindsANameWithOtherLetterCaseAndReadsAnLfOnlyFileAsEmpty
 
 TEST(TargetSystemFiles, ListsNothingWithoutATargetSystemsFolder) {
     QTemporaryDir root;
-    InstallationRoot installation(root.path());
+    ScopedEnv installation("TAVORA_ROOT", root.path());
     QStringList names{"kept"};
     EXPECT_EQ(clsTargetSystem().EnumTargetSystems(names), 0);
     EXPECT_EQ(names, QStringList{"kept"});

@@ -8,8 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "scopedenv.h"
+
 namespace fs = std::filesystem;
 using namespace tav::folders;
+
+using tav::testing::ScopedEnv;
 
 namespace {
 
@@ -21,33 +25,6 @@ fs::path freshDir(const std::string& name) {
     return dir;
 }
 
-// Sets (or, with nullptr, removes) an environment variable for one test.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    EnvVar(const char* name, const fs::path& value) : EnvVar(name, value.c_str()) {}
-    ~EnvVar() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 mode_t modeOf(const fs::path& p) {
     struct stat st {};
     ::lstat(p.c_str(), &st);
@@ -58,14 +35,14 @@ mode_t modeOf(const fs::path& p) {
 
 TEST(Folders, InstallationRootAndSpecialFolders) {
     const fs::path home = freshDir("home");
-    const EnvVar homeVar("HOME", home);
-    const EnvVar data("XDG_DATA_HOME", nullptr);
-    const EnvVar config("XDG_CONFIG_HOME", "relative/is/ignored");
+    const ScopedEnv homeVar("HOME", home);
+    const ScopedEnv data("XDG_DATA_HOME", nullptr);
+    const ScopedEnv config("XDG_CONFIG_HOME", "relative/is/ignored");
     {
-        const EnvVar root("TAVORA_ROOT", nullptr);
+        const ScopedEnv root("TAVORA_ROOT", nullptr);
         EXPECT_EQ(installationRoot(), std::string(TAV_SOURCE_DATA_DIR) + "/");
     }
-    const EnvVar root("TAVORA_ROOT", "/opt/tavora");
+    const ScopedEnv root("TAVORA_ROOT", "/opt/tavora");
     EXPECT_EQ(installationRoot(), "/opt/tavora/");
 
     const std::string exeFolder = fs::read_symlink("/proc/self/exe").parent_path().string() + "/";
@@ -85,13 +62,13 @@ TEST(Folders, InstallationRootAndSpecialFolders) {
     }
     EXPECT_EQ(userConfigFolder(), home.string() + "/.config/Tavora/");
 
-    const EnvVar data2("XDG_DATA_HOME", "/xdg/data/");
+    const ScopedEnv data2("XDG_DATA_HOME", "/xdg/data/");
     EXPECT_EQ(specialFolder(26), "/xdg/data/Tavora/");
 }
 
 TEST(PrivateTempFolder, IsCreatedPrivateUnderTheRuntimeFolder) {
     const fs::path runtime = freshDir("runtime");
-    const EnvVar var("XDG_RUNTIME_DIR", runtime);
+    const ScopedEnv var("XDG_RUNTIME_DIR", runtime);
     const mode_t oldMask = ::umask(0077 | 0200); // even a hostile umask gives a usable folder
     std::string error;
     const auto folder = privateTempFolder(&error);
@@ -104,20 +81,20 @@ TEST(PrivateTempFolder, IsCreatedPrivateUnderTheRuntimeFolder) {
 
 TEST(PrivateTempFolder, FallsBackToTheSharedFolderWithTheUserIdInItsName) {
     const fs::path tmp = freshDir("tmp");
-    const EnvVar runtime("XDG_RUNTIME_DIR", nullptr);
-    const EnvVar tmpdir("TMPDIR", tmp);
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+    const ScopedEnv tmpdir("TMPDIR", tmp);
     const std::string expected = (tmp / ("Tavora-" + std::to_string(::geteuid()))).string() + "/";
     EXPECT_EQ(privateTempFolder(), expected);
 
     // A runtime folder that does not exist is passed over as well.
-    const EnvVar gone("XDG_RUNTIME_DIR", tmp / "missing");
+    const ScopedEnv gone("XDG_RUNTIME_DIR", tmp / "missing");
     EXPECT_EQ(privateTempFolder(), expected);
 }
 
 TEST(PrivateTempFolder, RefusesPlantedFoldersAndTouchesNothingInThem) {
     const fs::path base = freshDir("planted");
-    const EnvVar runtime("XDG_RUNTIME_DIR", nullptr);
-    const EnvVar tmpdir("TMPDIR", base);
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+    const ScopedEnv tmpdir("TMPDIR", base);
     const fs::path planted = base / ("Tavora-" + std::to_string(::geteuid()));
     const fs::path victim = base / "victim";
     fs::create_directory(victim);

@@ -8,9 +8,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "scopedenv.h"
+
 namespace fs = std::filesystem;
 using namespace tav::registry;
 namespace win = tav::win;
+
+using tav::testing::ScopedEnv;
 
 namespace {
 
@@ -33,28 +37,6 @@ std::string bytesOf(const fs::path& file) {
     std::error_code ec;
     return tav::files::readAll(file, ec).value_or("<unreadable>");
 }
-
-// Sets an environment variable for one test and puts the old value back afterwards.
-class EnvVar {
-public:
-    EnvVar(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~EnvVar() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 } // namespace
 
@@ -264,8 +246,8 @@ TEST(RegistryHive, UnwritableHivesRefuseWritesAndKeepTheirBytes) {
 
 TEST(RegistryHive, HivesOfTheRunningUserAndInstallation) {
     const fs::path home = freshDir("home");
-    const EnvVar config("XDG_CONFIG_HOME", (home / "config").string());
-    const EnvVar root("TAVORA_ROOT", (home / "install").string());
+    const ScopedEnv config("XDG_CONFIG_HOME", (home / "config").string());
+    const ScopedEnv root("TAVORA_ROOT", (home / "install").string());
     fs::create_directories(home / "install" / "Registry");
     put(home / "install" / "Registry" / "HKLM.reg",
         "REGEDIT4\r\n[SOFTWARE\\ORVEL\\TAVORA\\GENERAL]\r\n"
