@@ -178,8 +178,13 @@ bool frmASCIICharacterTable::eventFilter(QObject* watched, QEvent* event) {
             ChooseCurrentCell();
             return true;
         }
-        // A typed character hides the preview and does not move the current cell.
-        if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
+        // Any other typed character (a control character such as Backspace too) hides the
+        // preview and does not move the current cell. Tab and Esc stay the window's: focus
+        // and Cancel.
+        const QString typed = key->text();
+        if (!typed.isEmpty() && typed.at(0) != u'\t' && typed.at(0) != u'\x1b' &&
+            key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab &&
+            key->key() != Qt::Key_Escape) {
             hidePreview();
             return true;
         }

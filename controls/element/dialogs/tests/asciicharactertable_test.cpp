@@ -14,6 +14,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using tav::element::frmASCIICharacterTable;
 
 namespace {
@@ -83,12 +86,19 @@ TEST(AsciiCharacterTable, ChoosingShowsThePreviewOverTheCellAndTheCode) {
     EXPECT_EQ(preview.center(), QRect(cellTopLeft, cell.size()).center());
     EXPECT_TRUE(table.msgASCIICodes->hasFocus() || !table.isActiveWindow());
 
-    // A typed character hides the preview and keeps the result and the current cell.
-    QTest::keyClick(table.msgASCIICodes, Qt::Key_X);
-    EXPECT_FALSE(table.txtBigCharacter->isVisible());
-    EXPECT_EQ(gintASCIICharacterCode(), 66);
-    EXPECT_EQ(table.msgASCIICodes->currentRow(), 4);
-    EXPECT_EQ(table.msgASCIICodes->currentColumn(), 5);
+    // A typed character, a control character such as Backspace as well, hides the preview and
+    // keeps the result and the current cell.
+    for (const auto& [key, modifiers] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+             {Qt::Key_X, Qt::NoModifier}, {Qt::Key_Backspace, Qt::NoModifier}}) {
+        clickCell(table, 4, 5);
+        ASSERT_TRUE(table.txtBigCharacter->isVisible());
+        QTest::keyClick(table.msgASCIICodes, key, modifiers);
+        EXPECT_FALSE(table.txtBigCharacter->isVisible()) << key;
+        EXPECT_EQ(gintASCIICharacterCode(), 66);
+        EXPECT_EQ(table.msgASCIICodes->currentRow(), 4);
+        EXPECT_EQ(table.msgASCIICodes->currentColumn(), 5);
+        EXPECT_TRUE(table.isVisible());
+    }
 
     // Enter chooses the current cell like a click; moving away hides the preview again.
     QTest::keyClick(table.msgASCIICodes, Qt::Key_Right);
