@@ -10,8 +10,9 @@ namespace tav::element::detail {
 
 std::optional<std::int64_t> ParseNumber(const QString& text) {
     const QString trimmed = text.trimmed();
+    // An empty text (a setting that is missing) is no number: the caller keeps what it had.
     if (trimmed.isEmpty()) {
-        return 0;
+        return std::nullopt;
     }
     bool ok = false;
     for (const QChar ch : trimmed) {

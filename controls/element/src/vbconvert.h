@@ -1,7 +1,7 @@
 // Conversions of stored texts and bag values to the element's property types, with the rules of
-// the settings (blanks around a number are ignored, an empty text is 0, a fraction rounds half to
-// even). nullopt when the value does not convert or does not
-// fit the type: the callers then stop what they were applying.
+// the settings (blanks around a number are ignored, a fraction rounds half to even). nullopt when
+// the value does not convert (an empty text included) or does not fit the type: the callers then
+// stop what they were applying.
 #pragma once
 
 #include <QString>

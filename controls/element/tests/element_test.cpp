@@ -317,6 +317,8 @@ TEST_F(Element, RefreshAppliesTheSettingsUpToTheFirstThatDoesNotConvert) {
         {"focus width beyond a byte", "123", "300", "456", "2", 1},
         {"defined colour not a number", "123", "3", "x", "2", 5},
         {"X size not a number", "123", "3", "456", "big", 7},
+        {"focus colour missing", "", "3", "456", "2", 0},
+        {"defined colour missing", "123", "3", "", "2", 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
