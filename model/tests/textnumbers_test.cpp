@@ -1,6 +1,7 @@
 // The installation's catalogues against the text numbers the programs use: every number that the
-// sources look up (LoadLanguageStringX with a literal number) or show as a caption ("@<number>"
-// in code and in .ui files) must be in the English and in the German catalogue, and neither
+// sources look up (LoadLanguageStringX with a literal number, or a named text constant such as
+// `constexpr int TextTitle = 2015;`) or show as a caption ("@<number>" in code and in .ui files)
+// must be in the English and in the German catalogue, and neither
 // catalogue may be broken or hold a number twice. Tests are not scanned: they use numbers that
 // are missing on purpose.
 #include "model/clslanguage.h"
@@ -28,6 +29,8 @@ std::map<int, QString> usedNumbers() {
     static const QRegularExpression call(
         QStringLiteral(R"(LoadLanguageStringX\s*\(\s*(\d+)\s*\))"));
     static const QRegularExpression caption(QStringLiteral(R"((?:"|>)@(\d+)(?:"|<))"));
+    static const QRegularExpression constant(
+        QStringLiteral(R"(constexpr\s+[\w:]+\s+k?Text\w*\s*=\s*(\d+)\s*;)"));
     std::map<int, QString> used;
     for (const QString& module : Modules) {
         QDirIterator it(Root + "/" + module, {"*.cpp", "*.h", "*.ui"}, QDir::Files,
@@ -42,7 +45,7 @@ std::map<int, QString> usedNumbers() {
             if (!f.open(QIODevice::ReadOnly))
                 continue;
             const QString text = QString::fromUtf8(f.readAll());
-            for (const auto* re : {&call, &caption}) {
+            for (const auto* re : {&call, &caption, &constant}) {
                 auto matches = re->globalMatch(text);
                 while (matches.hasNext())
                     used.emplace(matches.next().captured(1).toInt(), relative);
