@@ -45,6 +45,26 @@ function(tav_add_gtest name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
+# tav_add_xvfb_test(target FILTER pattern): runs the matching cases of a test program once more
+# under a real X server (Xvfb), for the screenshot tests; their pictures go to xvfb-screenshots/.
+# Release build only: the X keyboard library reads past a buffer inside its own start-up, which the
+# sanitizer reports; the offscreen run of the same cases keeps our code under the sanitizer.
+function(tav_add_xvfb_test target)
+    if(TAV_SANITIZE)
+        return()
+    endif()
+    cmake_parse_arguments(X "" "FILTER" "" ${ARGN})
+    set(home ${CMAKE_CURRENT_BINARY_DIR}/home-${target}-xvfb)
+    set(shots ${CMAKE_CURRENT_BINARY_DIR}/xvfb-screenshots)
+    add_test(NAME xvfb.${target}
+        COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+            /usr/bin/env ${TAV_TEST_ENV} QT_QPA_PLATFORM=xcb TAV_SCREENSHOT_DIR=${shots}
+            TAV_TEST_HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data
+            $<TARGET_FILE:${target}> --gtest_filter=${X_FILTER})
+    # One X server at a time: parallel xvfb-run calls can race for a display number.
+    set_tests_properties(xvfb.${target} PROPERTIES LABELS xvfb RESOURCE_LOCK xvfb)
+endfunction()
+
 # tav_add_benchmark(name SOURCES ... LIBS ...): a Google Benchmark program, run once briefly by CTest
 # so that it keeps building and running; it never asserts a time.
 function(tav_add_benchmark name)

@@ -30,6 +30,7 @@
 #include <string>
 
 #include "scopedenv.h"
+#include "screenshots.h"
 
 using tav::model::clsHardwareLib;
 using tav::model::clsLanguage;
@@ -425,7 +426,8 @@ TEST(HardwareLibraryScreenshot, SavesTheTreeWithThePreviewOfASelectedUnit) {
     QApplication::processEvents();
 
     const QImage shot = window.grab().toImage();
-    const QString path = QStringLiteral(TAV_TEST_BINARY_DIR "/hardwarelib-screenshot.png");
+    const QString path = tav::testing::screenshotFolder(QStringLiteral(TAV_TEST_BINARY_DIR)) +
+                         QStringLiteral("/hardwarelib-screenshot.png");
     ASSERT_TRUE(shot.save(path));
     // The preview box shows the unit, not the empty box.
     const QPoint centre = preview->mapTo(&window, preview->rect().center());

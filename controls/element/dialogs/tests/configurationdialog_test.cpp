@@ -31,6 +31,8 @@
 
 #include <functional>
 
+#include "screenshots.h"
+
 using namespace tav::element;
 using dialogs_test::MakeElement;
 using tav::dialogs::ScriptedDialogs;
@@ -782,7 +784,7 @@ TEST_F(ConfigurationDialog, Screenshot) {
     e.element->SetZukBaseElementDefinition(r);
     open(*e.element, [&](frmConfigurationDialog& d) {
         d.msgScanCodes->setCurrentCell(2, 2);
-        const QString folder = QStringLiteral(TAV_TEST_BINARY_DIR);
+        const QString folder = tav::testing::screenshotFolder(QStringLiteral(TAV_TEST_BINARY_DIR));
         EXPECT_TRUE(d.grab().save(folder + QStringLiteral("/configurationdialog-codes.png")));
         d.sstScanCode->setCurrentIndex(1);
         EXPECT_TRUE(d.grab().save(folder + QStringLiteral("/configurationdialog-leds.png")));

@@ -15,14 +15,16 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "screenshots.h"
+
 namespace tav::element::test {
 namespace {
 
 // Saves what `page` shows; the picture's size for the caller to check.
 QSize Shoot(QWidget& page, const QString& name) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
-    const QString folder = QStringLiteral(TAV_TEST_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
+    const QString folder =
+        tav::testing::screenshotFolder(QStringLiteral(TAV_TEST_BINARY_DIR "/screenshots"));
     const QPixmap picture = page.grab();
     EXPECT_TRUE(picture.save(folder + u'/' + name, "PNG")) << name.toStdString();
     return picture.size();
