@@ -1210,10 +1210,4 @@ bool ShowConfigurationDialog(ctlTAVBaseElement& element, QWidget* owner) {
     return true;
 }
 
-void InstallConfigurationDialogHook() {
-    ElementDialogHooks hooks = CurrentElementDialogHooks();
-    hooks.ConfigurationDialog = &ShowConfigurationDialog;
-    SetElementDialogHooks(std::move(hooks));
-}
-
 } // namespace tav::element

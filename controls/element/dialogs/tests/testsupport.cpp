@@ -74,7 +74,10 @@ public:
         setenv("TAVORA_ROOT", kRoot.toLocal8Bit().constData(), 1);
         setenv("XDG_CONFIG_HOME", kConfig.toLocal8Bit().constData(), 1);
         ResetUserSettings();
-        tav::element::InstallConfigurationDialogHook();
+        // The element's own configuration dialog, whatever else an earlier test installed.
+        tav::element::ElementDialogHooks hooks = tav::element::CurrentElementDialogHooks();
+        hooks.ConfigurationDialog = tav::element::DefaultElementDialogHooks().ConfigurationDialog;
+        tav::element::SetElementDialogHooks(std::move(hooks));
     }
     void TearDown() override { QDir(kScratch).removeRecursively(); }
 };

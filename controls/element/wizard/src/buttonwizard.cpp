@@ -33,11 +33,4 @@ bool ShowPropertiesDialog(ctlTAVBaseElement& element, QWidget* owner) {
     return true;
 }
 
-void InstallButtonWizardHooks() {
-    ElementDialogHooks hooks = CurrentElementDialogHooks();
-    hooks.ButtonWizard = &ShowButtonWizard;
-    hooks.PropertiesDialog = &ShowPropertiesDialog;
-    SetElementDialogHooks(std::move(hooks));
-}
-
 } // namespace tav::element

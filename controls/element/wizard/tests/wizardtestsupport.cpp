@@ -111,7 +111,10 @@ void WizardTest::SetUp() {
             c = '_';
         }
     }
-    home = fs::path(TAV_TEST_BINARY_DIR) / "wizard-home" / name;
+    // Under the test program's own home: the same case may run at the same time offscreen and
+    // under Xvfb.
+    const char* testHome = std::getenv("TAV_TEST_HOME");
+    home = fs::path(testHome != nullptr ? testHome : TAV_TEST_BINARY_DIR) / "wizard-home" / name;
     fs::remove_all(home);
     const fs::path install = home / "install";
     const fs::path data = TAV_SOURCE_DATA_DIR;
@@ -145,8 +148,10 @@ void WizardTest::SetUp() {
     }
 
     ResetEditingState();
-    savedHooks = SetElementDialogHooks({});
-    InstallButtonWizardHooks();
+    // The element's own wizard and properties box; no configuration dialog.
+    ElementDialogHooks hooks = DefaultElementDialogHooks();
+    hooks.ConfigurationDialog = {};
+    savedHooks = SetElementDialogHooks(std::move(hooks));
     OverrideScreenDpi(96);
     SetApplicationHelpFile(QString());
     SetCaptureKeyboardLayout(CaptureKeyboardLayout::US);

@@ -224,8 +224,4 @@ private:
 // its OpenConfigurationDialog sets it. True when the dialog was shown.
 bool ShowConfigurationDialog(ctlTAVBaseElement& element, QWidget* owner);
 
-// Installs ShowConfigurationDialog as the element's configuration dialog hook, keeping the other
-// hooks.
-void InstallConfigurationDialogHook();
-
 } // namespace tav::element

@@ -18,7 +18,4 @@ bool ShowButtonWizard(ctlTAVBaseElement& element, QWidget* owner, int startPage)
 // when the user has closed it. True when it was shown.
 bool ShowPropertiesDialog(ctlTAVBaseElement& element, QWidget* owner);
 
-// Installs both as the element's button wizard and properties box hooks, keeping the other hook.
-void InstallButtonWizardHooks();
-
 } // namespace tav::element
