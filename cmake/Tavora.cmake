@@ -7,8 +7,11 @@ if(TAV_SANITIZE)
 endif()
 
 # Warnings are errors in our own code only; third-party headers come in as system headers.
+# Errors only where asked for (the presets and CI turn TAV_WERROR on), so that a plain build with
+# another compiler or build type is not stopped by a warning that compiler adds.
+option(TAV_WERROR "Treat compiler warnings in the suite's own code as errors" OFF)
 function(tav_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${TAV_WERROR}>:-Werror>)
 endfunction()
 
 set(TAV_TEST_ENV
