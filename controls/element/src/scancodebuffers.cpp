@@ -73,14 +73,15 @@ bool AppendScanCodeGroup(Sequence& sequence, std::span<const std::int32_t> makeC
     }
     group.push_back(Sequence::Separator);
     // The whole group must fit behind the last one; a sequence is never written in part.
-    if (sequence.NextValue < 0 ||
-        sequence.NextValue + static_cast<std::int64_t>(group.size()) > Sequence::LastIndex) {
+    int next = sequence.UsableNextValue();
+    if (next + static_cast<std::int64_t>(group.size()) > Sequence::LastIndex) {
         return false;
     }
     for (const std::uint8_t byte : group) {
-        ++sequence.NextValue;
-        sequence.Value[static_cast<std::size_t>(sequence.NextValue)] = byte;
+        ++next;
+        sequence.Value[static_cast<std::size_t>(next)] = byte;
     }
+    sequence.NextValue = next;
     return true;
 }
 
@@ -112,7 +113,7 @@ std::int32_t CountSeparators(std::int32_t layer, const udtZukBaseElement_ScanCod
         if (sequence == nullptr) {
             return 0;
         }
-        const int last = std::min(sequence->NextValue, Sequence::LastIndex);
+        const int last = std::min(sequence->UsableNextValue(), Sequence::LastIndex);
         for (int i = 0; i <= last; ++i) {
             count += sequence->Value[static_cast<std::size_t>(i)] == Sequence::Separator ? 1 : 0;
         }
@@ -121,7 +122,7 @@ std::int32_t CountSeparators(std::int32_t layer, const udtZukBaseElement_ScanCod
 }
 
 bool RemoveFirstGroup(Sequence& sequence) {
-    const int next = std::min(sequence.NextValue, Sequence::LastIndex);
+    const int next = std::min(sequence.UsableNextValue(), Sequence::LastIndex);
     int closing = 0;
     for (int i = 1; i <= next; ++i) {
         if (sequence.Value[static_cast<std::size_t>(i)] == Sequence::Separator) {
@@ -150,7 +151,7 @@ bool RemoveFirstGroup(Sequence& sequence) {
 }
 
 void RemoveLastGroup(Sequence& sequence) {
-    for (int i = std::min(sequence.NextValue, Sequence::ValueCount) - 1; i >= 0; --i) {
+    for (int i = sequence.UsableNextValue() - 1; i >= 0; --i) {
         auto& byte = sequence.Value[static_cast<std::size_t>(i)];
         if (byte == Sequence::Separator) {
             sequence.NextValue = i;

@@ -14,9 +14,13 @@ udtZukBaseElement_ZUK_SCANCODE udtZukBaseElement_ZUK_SCANCODE::WizardSequence() 
     return {};
 }
 
+int udtZukBaseElement_ZUK_SCANCODE::UsableNextValue() const {
+    return std::clamp(NextValue, 0, ValueCount);
+}
+
 std::vector<std::uint8_t> udtZukBaseElement_ZUK_SCANCODE::CodeBytes() const {
     std::vector<std::uint8_t> bytes;
-    const int end = std::clamp(NextValue, 0, ValueCount);
+    const int end = UsableNextValue();
     for (int i = 1; i < end; ++i) {
         if (Value[i] != Separator) {
             bytes.push_back(Value[i]);
@@ -26,7 +30,7 @@ std::vector<std::uint8_t> udtZukBaseElement_ZUK_SCANCODE::CodeBytes() const {
 }
 
 int udtZukBaseElement_ZUK_SCANCODE::CodeByteCount() const {
-    const int end = std::clamp(NextValue, 0, ValueCount);
+    const int end = UsableNextValue();
     int count = 0;
     for (int i = 1; i < end; ++i) {
         count += Value[i] != Separator ? 1 : 0;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace tav::element::test {
@@ -247,6 +248,54 @@ TEST(RemoveGroups, FirstAndLastGroup) {
     EXPECT_TRUE(wizard.CodeBytes().empty());
     EXPECT_EQ(std::vector<int>(wizard.Value.begin(), wizard.Value.begin() + 4),
               (std::vector<int>{0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+// A damaged project file can carry any NextValue. Every operation reads one below 0 as an empty
+// sequence and one past the last index as groups that run to the end, and none of them touches a
+// byte outside the sequence.
+TEST(RemoveGroups, DamagedNextValueIsReadTheSameSafeWayByEveryOperation) {
+    const std::int32_t group[] = {0x1C};
+    for (const int next : {std::numeric_limits<std::int32_t>::min(), -2, -1}) {
+        SCOPED_TRACE(next);
+        const auto damaged = Sequence({0xFF, 0x1C, 0xFF, 0x32, 0xFF}, next, 0x00);
+        EXPECT_TRUE(damaged.CodeBytes().empty());
+        udtZukBaseElement_ScanCodeInfo record;
+        record.strLayer1PressScanCode = damaged;
+        record.strLayer1ReleaseScanCode = Sequence({0xFF}, 0, 0x00);
+        EXPECT_EQ(CountSeparators(1, record), 2); // the two leading bytes
+        auto s = damaged;
+        EXPECT_FALSE(RemoveFirstGroup(s));
+        EXPECT_EQ(s, damaged);
+        RemoveLastGroup(s);
+        EXPECT_EQ(s, damaged);
+        EXPECT_TRUE(AppendScanCodeGroup(s, group, 1, {}, 0, CodeTypeMakeOnly));
+        EXPECT_EQ(s.NextValue, 2);
+        EXPECT_EQ(UpToNextValue(s), (std::vector<int>{0xFF, 0x1C, 0xFF}));
+    }
+    for (const int next : {89, 500, std::numeric_limits<std::int32_t>::max()}) {
+        SCOPED_TRACE(next);
+        const auto damaged = Sequence({0xFF, 0x1C, 0xFF, 0x32}, next, 0x00);
+        EXPECT_EQ(damaged.CodeByteCount(), 87); // indices 1 to 88 but the one separator
+        udtZukBaseElement_ScanCodeInfo record;
+        record.strLayer1PressScanCode = damaged;
+        record.strLayer1ReleaseScanCode = Sequence({0xFF}, 0, 0x00);
+        EXPECT_EQ(CountSeparators(1, record), 3);
+
+        auto last = damaged;
+        RemoveLastGroup(last);
+        EXPECT_EQ(last, Sequence({0xFF, 0x1C, 0xFF}, 2, 0xFF));
+
+        auto first = damaged;
+        EXPECT_TRUE(RemoveFirstGroup(first));
+        EXPECT_EQ(first.NextValue, 86);
+        EXPECT_EQ(first.Value[0], 0xFF);
+        EXPECT_EQ(first.Value[1], 0x32);
+        EXPECT_EQ(first.Value[86], 0xFF);
+
+        auto full = damaged;
+        EXPECT_FALSE(AppendScanCodeGroup(full, group, 1, {}, 0, CodeTypeMakeOnly));
+        EXPECT_EQ(full, damaged);
+    }
 }
 
 TEST(DisplayStrings, MarksEntriesAndCutting) {

@@ -45,6 +45,9 @@ inline constexpr std::int32_t MaxScanCodeBytesPerLayerHpx = 22;
 inline constexpr std::int32_t AddScanCodesDone = 0;
 inline constexpr std::int32_t AddScanCodesRefused = 1;
 
+// Every operation below reads a sequence's NextValue as its UsableNextValue(), so a damaged value
+// from a file never leads outside the sequence.
+
 // Appends one group to `sequence`: for code types 0 and 1 the make bytes (elements equal to 255
 // skipped), for code types 0 and 2 the break bytes (likewise), then one closing 0xFF, also when
 // no byte was added. Code type 3 is first replaced by GetCodeTypeOption(); any other code type

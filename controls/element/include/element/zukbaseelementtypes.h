@@ -93,8 +93,12 @@ struct udtZukBaseElement_ZUK_SCANCODE {
     // The empty sequence the button wizard starts from: 89 zero bytes.
     static udtZukBaseElement_ZUK_SCANCODE WizardSequence();
 
-    // The code bytes in index order. A NextValue outside 0 to 88 (from a damaged file) is read as
-    // far as the sequence reaches.
+    // NextValue as every operation reads it, so that a damaged file's value never reaches past
+    // the sequence: below 0 as 0 (empty), past the last index as ValueCount (the groups run to
+    // the end, with no closing 0xFF in the sequence).
+    int UsableNextValue() const;
+
+    // The code bytes in index order, NextValue read as UsableNextValue().
     std::vector<std::uint8_t> CodeBytes() const;
     int CodeByteCount() const;
     bool IsEmpty() const { return NextValue == 0; }
