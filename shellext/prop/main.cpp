@@ -1,0 +1,7 @@
+// LytProp: the properties dialog of key configuration files for the file manager.
+#include "shellext/programs.h"
+
+int main(int argc, char** argv) {
+    return tav::shellext::runProgram(argc, argv, tav::shellext::Component::Prop,
+                                     &tav::shellext::lytPropMain);
+}

@@ -1,0 +1,143 @@
+// The three programs end to end: registering into a scratch data folder, what a fresh process
+// then knows, each program's entry with the dialog seam answering, and unregistering.
+#include "support.h"
+
+#include "shellext/lytfile.h"
+#include "shellext/programs.h"
+#include "shellext/propertiesdialog.h"
+#include "shellext/propertypage.h"
+
+#include "platform/dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+namespace tav::shellext::test {
+namespace {
+
+using tav::dialogs::ScriptedDialogs;
+
+class ProgramsTest : public ShellextTest {
+protected:
+    ProgramContext context(Component c, Language language = Language::English) {
+        ProgramContext ctx;
+        ctx.programFile = c == Component::Prop ? SHELLEXT_LYTPROP : SHELLEXT_LYTINFO;
+        ctx.dataHome = dir.filePath("data");
+        ctx.language = language;
+        ctx.out = &out;
+        ctx.err = &err;
+        return ctx;
+    }
+    QString printed() {
+        out.flush();
+        return std::exchange(outText, QString());
+    }
+    // Runs a built program with the data folder and a locale; its standard output.
+    QString run(const char* program, const QStringList& args, const char* locale) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", dir.filePath("data"));
+        env.insert("LC_ALL", locale);
+        env.insert("LANG", locale);
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    QString outText, errText;
+    QTextStream out{&outText};
+    QTextStream err{&errText};
+};
+
+TEST_F(ProgramsTest, InfoPrintsTheTipInEitherLanguage) {
+    makeLyt(path("a.lyt"), {"02.01", "2024-05-17", "Plant 7"});
+    const QString english = "Type: Orvel Key Configuration\nVersion: 02.01\nBuilt at: 2024-05-17\n"
+                            "User info: Plant 7\nFile size: 12816 bytes\n";
+    const QString german = "Typ: Orvel Tastenkonfiguration\nVersion: 02.01\nErstellt am: "
+                           "2024-05-17\nAnwenderinfo: Plant 7\nDateigröße: 12816 Bytes\n";
+    ASSERT_EQ(lytInfoMain({path("a.lyt")}, context(Component::Info)), 0);
+    EXPECT_EQ(printed(), english);
+    ASSERT_EQ(lytInfoMain({path("a.lyt")}, context(Component::Info, Language::German)), 0);
+    EXPECT_EQ(printed(), german);
+    // The program itself picks the language from the system's locale.
+    EXPECT_EQ(run(SHELLEXT_LYTINFO, {path("a.lyt")}, "de_AT.UTF-8"), german);
+    EXPECT_EQ(run(SHELLEXT_LYTINFO, {path("a.lyt")}, "en_US.UTF-8"), english);
+}
+
+TEST_F(ProgramsTest, InfoDialogShowsTheTipOfTheFirstFile) {
+    makeLyt(path("a.lyt"));
+    makeLyt(path("b.lyt"));
+    ScriptedDialogs script;
+    ASSERT_EQ(lytInfoMain({"--dialog", path("a.lyt"), path("b.lyt")}, context(Component::Info)), 0);
+    ASSERT_EQ(script.asked().size(), 1u);
+    EXPECT_EQ(script.asked()[0].title, "a.lyt");
+    EXPECT_TRUE(script.asked()[0].text.startsWith("Type: Orvel Key Configuration\nVersion: "));
+    EXPECT_NE(lytInfoMain({}, context(Component::Info)), 0);
+}
+
+TEST_F(ProgramsTest, PropSetsVersionAndLockTime) {
+    makeLyt(path("a.lyt"));
+    ScriptedDialogs script;
+    script.answerDialog([](QDialog& d) {
+        auto& dialog = dynamic_cast<LytPropertiesDialog&>(d);
+        LytPropertyPage& page = *dialog.pages().front();
+        page.edtVersionMajor->setText("02");
+        page.edtVersionMinor->setText("01");
+        page.edtLockTime->setText("500");
+        dialog.cmdOk->click();
+    });
+    ASSERT_EQ(lytPropMain({path("a.lyt"), path("notes.txt")}, context(Component::Prop)), 0);
+    EXPECT_TRUE(script.drained());
+    LytFile file(path("a.lyt"));
+    EXPECT_EQ(file.version().value_or("?"), "02.01");
+    EXPECT_EQ(file.lockTime().value_or(0), 500u);
+    EXPECT_NE(lytPropMain({path("notes.txt")}, context(Component::Prop)), 0);
+}
+
+TEST_F(ProgramsTest, RegisterTypeThenUnregisterEachOwnFiles) {
+    const QString home = dir.filePath("data");
+    ASSERT_EQ(lytInfoMain({"--register"}, context(Component::Info)), 0) << errText.toStdString();
+    ASSERT_EQ(lytPropMain({"--register"}, context(Component::Prop)), 0) << errText.toStdString();
+    const QString entry = QString::fromUtf8(readBytes(applicationFile(home, Component::Prop)));
+    EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"%1\" %F").arg(SHELLEXT_LYTPROP)));
+
+    makeLyt(path("x.lyt"));
+    QFile::copy(path("x.lyt"), path("copy"));
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", home);
+    probe.setProcessEnvironment(env);
+    probe.start(SHELLEXT_MIMEPROBE, {path("x.lyt"), path("copy")});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    const QStringList types = QString::fromUtf8(probe.readAllStandardOutput()).split('\n');
+    ASSERT_GE(types.size(), 2);
+    EXPECT_TRUE(types[0].startsWith("application/x-orvel-lyt\t"));
+    EXPECT_TRUE(types[1].startsWith("application/x-orvel-lyt\t"));
+
+    ASSERT_EQ(lytInfoMain({"--unregister"}, context(Component::Info)), 0);
+    EXPECT_FALSE(QFile::exists(applicationFile(home, Component::Info)));
+    EXPECT_TRUE(QFile::exists(applicationFile(home, Component::Prop)));
+    EXPECT_TRUE(QFile::exists(mimePackageFile(home)));
+    ASSERT_EQ(lytPropMain({"--unregister"}, context(Component::Prop)), 0);
+    EXPECT_FALSE(QFile::exists(applicationFile(home, Component::Prop)));
+    EXPECT_FALSE(QFile::exists(mimePackageFile(home)));
+    EXPECT_FALSE(QFile::exists(serviceMenuFile(home)));
+}
+
+TEST_F(ProgramsTest, NonWritableDataFolderGivesExitFiveAndNoFile) {
+    const QString home = dir.filePath("data");
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_TRUE(QFile::setPermissions(home, QFile::ReadOwner | QFile::ExeOwner));
+    EXPECT_EQ(lytPropMain({"--register"}, context(Component::Prop)), 5);
+    EXPECT_TRUE(errText.contains("Access is denied."));
+    QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+} // namespace
+} // namespace tav::shellext::test
