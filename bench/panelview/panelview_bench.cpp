@@ -1,0 +1,130 @@
+// Loading the sample unit with the most keys (the 12.1 inch panel with its extension option) into
+// a fresh panel view, against reading the same files' key lines with the INI reader alone; the
+// second benchmark prints the ratio of the two as a counter.
+#include "panelview/ctltavpanelviewer.h"
+
+#include "common/inireader.h"
+#include "element/helpscale.h"
+#include "model/clsregistry.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+const QString kMain = QStringLiteral(TAV_SOURCE_DATA_DIR "/Tavora/Hardware/Tvd/CV4-121-32K.tvd");
+const QString kOption = QStringLiteral(TAV_SOURCE_DATA_DIR "/Tavora/Hardware/Tvd/EO-4K-KS.tvd");
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "panelview_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// A private user hive with the installation's settings, so that the loads read real values.
+void prepareSettings() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("panelview-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home / "config");
+    // The scratch hive goes when the program ends.
+    static const struct Cleanup {
+        std::filesystem::path folder;
+        ~Cleanup() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } cleanup{home};
+    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    if (std::getenv("TAVORA_ROOT") == nullptr) {
+        ::setenv("TAVORA_ROOT", TAV_SOURCE_DATA_DIR, 1);
+    }
+    const tav::model::clsRegistry registry;
+    for (const char* key :
+         {tav::model::clsRegistry::KeyOptions, tav::model::clsRegistry::KeyParameters}) {
+        registry.CopyRegTree(tav::model::HKEY_LOCAL_MACHINE, QString::fromLatin1(key),
+                             tav::model::HKEY_CURRENT_USER, QString::fromLatin1(key));
+    }
+    tav::element::OverrideScreenDpi(96);
+}
+
+double loadOnce() {
+    QElapsedTimer timer;
+    timer.start();
+    tav::panelview::ctlTAVPanelViewer view;
+    const std::int32_t result = view.OpenTVDFile(kMain, 100, 0, kOption);
+    benchmark::DoNotOptimize(result);
+    if (result != 0 || view.nButtonsOnPanel() != 41) {
+        std::abort();
+    }
+    return static_cast<double>(timer.nsecsElapsed());
+}
+
+// The key lines alone: every [PANELKEYS] and [KEYDEFAULTCONFIG] line the load reads.
+double readKeysOnce() {
+    QElapsedTimer timer;
+    timer.start();
+    const tav::common::clsIniReader reader;
+    int found = 0;
+    for (const QString& file : {kMain, kOption}) {
+        const int first = file == kMain ? 1 : 37;
+        for (int n = first;; ++n) {
+            const QString key = QStringLiteral("key%1").arg(n, 3, 10, QLatin1Char('0'));
+            QString value;
+            if (reader.ReadKey(file, QStringLiteral("PANELKEYS"), key, value, 1) != 0) {
+                break;
+            }
+            reader.ReadKey(file, QStringLiteral("KEYDEFAULTCONFIG"), key, value, 1);
+            ++found;
+        }
+    }
+    if (found != 41) {
+        std::abort();
+    }
+    return static_cast<double>(timer.nsecsElapsed());
+}
+
+void BM_OpenTVDFile(benchmark::State& state) {
+    application();
+    prepareSettings();
+    for (auto _ : state) {
+        loadOnce();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OpenTVDFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadKeysWithIniReader(benchmark::State& state) {
+    application();
+    prepareSettings();
+    double loads = 0;
+    double reads = 0;
+    for (auto _ : state) {
+        reads += readKeysOnce();
+        state.PauseTiming();
+        loads += loadOnce();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+    // How many times longer a whole load takes than reading its key lines.
+    state.counters["load/read"] = reads > 0 ? loads / reads : 0;
+}
+BENCHMARK(BM_ReadKeysWithIniReader)->Unit(benchmark::kMillisecond);
+
+} // namespace
