@@ -233,14 +233,14 @@ NoteBox::NoteBox(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 QString NoteBox::storedText() const {
-    const QString plain = toPlainText();
-    // An unchanged note goes back exactly as it came, whatever its line ends.
-    QString loadedPlain = m_loaded;
-    loadedPlain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (plain == loadedPlain)
+    // The raw text keeps what the plain text would change (a no-break space stays one, a line
+    // separator stays one); a paragraph break is a line break of the stored note.
+    const QString raw = document()->toRawText();
+    // A note the user leaves as it was goes back exactly as it came, whatever it holds.
+    if (raw == m_loadedRaw)
         return m_loaded;
-    QString stored = plain;
-    stored.replace(u'\n', QStringLiteral("\r\n"));
+    QString stored = raw;
+    stored.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     return stored;
 }
 
@@ -249,10 +249,11 @@ void NoteBox::setStoredText(const QString& text) {
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setPlainText(plain);
+    m_loadedRaw = document()->toRawText();
 }
 
 int NoteBox::storedLength() const {
-    return storedLengthOf(toPlainText());
+    return static_cast<int>(storedText().size());
 }
 
 int NoteBox::roomFor(int replaced) const {
@@ -306,9 +307,25 @@ void NoteBox::inputMethodEvent(QInputMethodEvent* event) {
 
 frmConfigurationDialog::frmConfigurationDialog(QWidget* owner) : QDialog(owner) {
     m_shownLed.fill(LedNotEnabled);
-    EditingState().frmConfigurationDialog = this;
     buildControls();
-    load();
+    // The buffer operations and the syntax check reach the grid through the editing state while
+    // the dialog loads.
+    EditingState().frmConfigurationDialog = this;
+    try {
+        load();
+        m_loaded = true;
+    } catch (const std::exception& failure) {
+        // A failure inside the loading (the element's LED question, for one) ends it: the user
+        // is told, and the dialog unloads without having written to the element.
+        EditingState().frmConfigurationDialog = nullptr;
+        ui::Message(this, QString(), ui::FailureText(failure));
+        m_closing = true;
+        try {
+            SaveDialogPosition();
+        } catch (const std::exception&) {
+            // Writing the values reports nothing.
+        }
+    }
 }
 
 frmConfigurationDialog::~frmConfigurationDialog() {
@@ -694,9 +711,12 @@ void frmConfigurationDialog::ShowLedFunction(int list, enumLedType type) {
     if (list < 0 || list > 3)
         return;
     RestrictedComboBox* combo = cmbLEDTypes[list];
-    m_shownLed[list] = type;
+    // A function without a name (a value outside the table, from a property bag) shows nothing
+    // and reads back as no function, as its empty name would.
+    const QString name = LedTypeToName(type);
+    m_shownLed[list] = name.isEmpty() ? LedNotEnabled : type;
     const int index = type == LedNotEnabled ? -1 : combo->findData(static_cast<int>(type));
-    combo->setPlaceholderText(index >= 0 ? QString() : LedTypeToName(type));
+    combo->setPlaceholderText(index >= 0 ? QString() : name);
     combo->setCurrentIndex(index);
 }
 
@@ -1206,6 +1226,8 @@ std::int32_t frmConfigurationDialog::DeviceType() const {
 bool ShowConfigurationDialog(ctlTAVBaseElement& element, QWidget* owner) {
     EditingState().gctlActualBaseElement = &element;
     frmConfigurationDialog dialog(owner);
+    if (!dialog.Loaded())
+        return false;
     ui::ExecModal(dialog);
     return true;
 }

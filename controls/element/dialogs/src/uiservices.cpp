@@ -2,6 +2,8 @@
 
 #include "element/helpscale.h"
 #include "model/clslanguage.h"
+#include "model/clsregistry.h"
+#include "model/clstargetsystem.h"
 
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
@@ -13,6 +15,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <system_error>
 
 namespace tav::element::ui {
 
@@ -79,6 +82,25 @@ int ExecModal(QDialog& dialog) {
 
 void CriticalMessage(QWidget* owner, const QString& title, const QString& text) {
     dialogs::critical(owner, title, text, dialogs::Buttons::Ok);
+}
+
+void Message(QWidget* owner, const QString& title, const QString& text) {
+    dialogs::MessageRequest request;
+    request.title = title;
+    request.text = text;
+    request.buttons = dialogs::Buttons::Ok;
+    dialogs::messageBox(owner, request);
+}
+
+QString FailureText(const std::exception& failure) {
+    int number = 440;
+    if (dynamic_cast<const model::RegistryError*>(&failure) != nullptr)
+        number = 5;
+    else if (dynamic_cast<const model::TypeMismatchError*>(&failure) != nullptr)
+        number = 13;
+    else if (const auto* system = dynamic_cast<const std::system_error*>(&failure))
+        number = system->code().value();
+    return QString::number(number) + QStringLiteral(", ") + QString::fromUtf8(failure.what());
 }
 
 } // namespace tav::element::ui

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <exception>
+
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
@@ -47,5 +49,13 @@ OkCancelHelp MakeOkCancelHelp(QDialog* dialog, int helpTopic, bool okIsDefault);
 
 // A message box with an OK button and the critical-stop icon.
 void CriticalMessage(QWidget* owner, const QString& title, const QString& text);
+// A message box with an OK button and no icon.
+void Message(QWidget* owner, const QString& title, const QString& text);
+
+// A failure as a message shows it: its number, a comma and its description. The number is the
+// error a call that fails this way gives: 5 (invalid procedure call) for a missing setting, 13
+// (type mismatch) for a value that is not a number, a system error's own number, and 440 (an
+// automation error) for a failure inside another component.
+QString FailureText(const std::exception& failure);
 
 } // namespace tav::element::ui

@@ -770,6 +770,91 @@ TEST_F(ConfigurationDialog, NoteCounterAndLength) {
     EXPECT_EQ(e.element->ButtonNotes(), stored);
 }
 
+TEST_F(ConfigurationDialog, UntouchedNoteGoesBackExactlyAndAnEditedOneKeepsItsCharacters) {
+    const QString nbsp(QChar(0x00A0));
+    const QString lineSeparator(QChar(0x2028));
+    const QString stored = QStringLiteral("a") + nbsp + QStringLiteral("b\rc") + lineSeparator +
+                           QStringLiteral("d\r\ne");
+    auto e = MakeElement(Rect, true, QStringLiteral("All"));
+    e.element->setButtonNotes(stored);
+    open(*e.element, [&](frmConfigurationDialog& d) { d.cmdOK->click(); });
+    EXPECT_EQ(e.element->ButtonNotes(), stored);
+
+    // Typed and taken away again: still untouched.
+    open(*e.element, [&](frmConfigurationDialog& d) {
+        d.txtButtonNotes->setFocus();
+        d.txtButtonNotes->moveCursor(QTextCursor::End);
+        QTest::keyClick(d.txtButtonNotes, Qt::Key_X);
+        QTest::keyClick(d.txtButtonNotes, Qt::Key_Backspace);
+        d.cmdOK->click();
+    });
+    EXPECT_EQ(e.element->ButtonNotes(), stored);
+
+    e.element->setButtonNotes(QStringLiteral("1") + nbsp + QStringLiteral("2\r\n3"));
+    open(*e.element, [&](frmConfigurationDialog& d) {
+        d.txtButtonNotes->setFocus();
+        d.txtButtonNotes->moveCursor(QTextCursor::End);
+        QTest::keyClick(d.txtButtonNotes, Qt::Key_4);
+        d.cmdOK->click();
+    });
+    EXPECT_EQ(e.element->ButtonNotes(), QStringLiteral("1") + nbsp + QStringLiteral("2\r\n34"));
+}
+
+TEST_F(ConfigurationDialog, LedFunctionOutsideTheTableIsStoredAsNoneOnOk) {
+    for (const int stored : {99, -1, 15}) {
+        auto e = MakeElement(RectLed, true, QStringLiteral("All"));
+        e.element->setLEDTypeLayer(2, stored);
+        open(*e.element, [&](frmConfigurationDialog& d) {
+            EXPECT_TRUE(d.cmbLEDTypes[1]->shownText().isEmpty()) << stored;
+            EXPECT_FALSE(d.AnyLEDDefined()) << stored;
+            d.cmdOK->click();
+        });
+        EXPECT_EQ(e.element->LEDTypeLayer(2), LedNotEnabled) << stored;
+        EXPECT_FALSE(e.element->IsDefined()) << stored;
+    }
+}
+
+TEST_F(ConfigurationDialog, FailingLedQuestionEndsTheLoadingWithItsMessage) {
+    auto e = MakeElement(RectLed, true, QStringLiteral("All"));
+    e.element->setPressKeyDefLayer(1, QStringLiteral("[x]"));
+    const udtZukBaseElement_ScanCodeInfo before = e.element->ZukBaseElementScanCodeBuffer();
+    dialogs_test::RemoveUserValue(QStringLiteral("PARAMETERS"), QStringLiteral("ConfigDialogTop"));
+    e.panel->fails = true;
+    script.answerMessage(tav::dialogs::Button::Ok);
+    QStringList events;
+    QObject::connect(e.element, &ctlTAVBaseElement::SendKeyDefinition, [&](const QString& p1) {
+        events << QStringLiteral("SendKeyDefinition:") + p1;
+    });
+    e.element->OpenConfigurationDialog();
+    // No dialog was shown.
+    for (const auto& a : script.asked())
+        EXPECT_NE(a.kind, tav::dialogs::Asked::Kind::Dialog);
+    EXPECT_EQ(EditingState().frmConfigurationDialog, nullptr);
+    ASSERT_EQ(messagesAsked(), 1);
+    const tav::dialogs::Asked& message = script.asked().front();
+    EXPECT_EQ(message.buttons, tav::dialogs::Buttons::Ok);
+    EXPECT_EQ(message.text, QStringLiteral("440, the panel view could not answer"));
+    EXPECT_EQ(e.element->ZukBaseElementScanCodeBuffer(), before);
+    EXPECT_EQ(events, QStringList{QStringLiteral("SendKeyDefinition:[x]")});
+    // The dialog that unloaded itself still stored where it was.
+    EXPECT_FALSE(
+        dialogs_test::UserValue(QStringLiteral("PARAMETERS"), QStringLiteral("ConfigDialogTop"))
+            .isEmpty());
+
+    // The next opening works on a clean editing state.
+    e.panel->fails = false;
+    bool shown = false;
+    open(*e.element, [&](frmConfigurationDialog& d) {
+        shown = true;
+        EXPECT_EQ(EditingState().frmConfigurationDialog, &d);
+        d.msgScanCodes->setCurrentCell(2, 1);
+        d.CheckScanCodeSyntax();
+        d.cmdCancel->click();
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(script.drained());
+}
+
 TEST_F(ConfigurationDialog, Screenshot) {
     auto e = MakeElement(RectLed, true, QStringLiteral("All"));
     udtZukBaseElement_ScanCodeInfo r = e.element->ZukBaseElementScanCodeBuffer();

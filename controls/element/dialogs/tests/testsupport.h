@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace dialogs_test {
@@ -40,9 +41,13 @@ class FakePanelView : public QWidget {
     Q_OBJECT
 public:
     Q_INVOKABLE bool CheckIfLedIsAlreadyDefined(int LEDType, int Layer) const {
+        if (fails)
+            throw std::runtime_error("the panel view could not answer");
         return used.contains({LEDType, Layer});
     }
     QSet<std::pair<int, int>> used;
+    // The question fails inside the panel view.
+    bool fails = false;
 };
 
 // A key element of `type` on a fresh panel view, as the panel view creates it: no wizard, the

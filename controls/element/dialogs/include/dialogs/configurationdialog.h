@@ -73,6 +73,7 @@ protected:
 private:
     int roomFor(int replaced) const;
     QString m_loaded;
+    QString m_loadedRaw;
 };
 
 class frmConfigurationDialog : public QDialog,
@@ -87,10 +88,15 @@ public:
     static constexpr int DefaultColumnWidthTwips[3] = {600, 4100, 4100};
 
     // Loads the dialog for EditingState().gctlActualBaseElement (set by the element's
-    // OpenConfigurationDialog) and registers it as the open configuration dialog. Always opens:
-    // stored settings that cannot be used give the defaults.
+    // OpenConfigurationDialog) and registers it as the open configuration dialog. Stored settings
+    // that cannot be used give the defaults. A failure while loading (the element's LED question
+    // failing, for one) is shown in a message box ("<number>, <description>"); the dialog then
+    // stores its place, is not registered and is not Loaded().
     explicit frmConfigurationDialog(QWidget* owner = nullptr);
     ~frmConfigurationDialog() override;
+
+    // False when the loading failed; such a dialog is never shown.
+    bool Loaded() const { return m_loaded; }
 
     // True when at least one LED list shows a function other than LedNotEnabled.
     bool AnyLEDDefined() const;
@@ -214,6 +220,7 @@ private:
     QString m_counterText;
     bool m_escapeIsCancel = false;
     bool m_closing = false;
+    bool m_loaded = false;
     // The function each LED list shows by name when no entry is current.
     std::array<enumLedType, 4> m_shownLed{};
     std::array<int, 3> m_columnWidthTwips{};
@@ -221,7 +228,8 @@ private:
 
 // Shows the key configuration dialog modally for `element`, owned by `owner` (may be nullptr),
 // and returns when it has closed. The element must be the actual element of the editing state;
-// its OpenConfigurationDialog sets it. True when the dialog was shown.
+// its OpenConfigurationDialog sets it. True when the dialog was shown; false when its loading
+// failed (the user has been told).
 bool ShowConfigurationDialog(ctlTAVBaseElement& element, QWidget* owner);
 
 } // namespace tav::element
