@@ -110,7 +110,7 @@ TEST_F(SampleTargetSystems, AnswersTheConfiguration) {
          "Box-PC VD30 mit abgesetzten Anzeigeeinheiten"},
         {"BS1214 Operator Panel", 9, 0, 2, 9, 0, 0, 1, "3", "2", "BS1214 operator panel",
          "Bedienpanel BS1214"},
-        {"Lumo 45 Handheld", 10, 0, 2, 10, 0, 1, 4, "1", "0", "Lumo 45 hand-held panel",
+        {"Lumo 45 Handheld", 10, 16, 2, 10, 0, 1, 4, "1", "0", "Lumo 45 hand-held panel",
          "Handbedienger\u00e4t Lumo 45"},
     };
     for (const auto& r : rows) {
