@@ -15,6 +15,7 @@
 #include "model/clsregistry.h"
 #include "model/clstargetsystem.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,8 +32,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -78,8 +82,6 @@ constexpr int TextCaptureTitle = 6001;
 constexpr int TextPopupNonStandard = 10814;
 constexpr int TextGridToolTip = 10956;
 
-constexpr int GridRowCount = 5;
-constexpr int GridColumnCount = 3;
 constexpr std::int32_t White = 0x00FFFFFF;
 
 QString at(int id) {
@@ -172,10 +174,9 @@ int storedLengthOf(const QString& plain) {
 
 // --- ScanCodeGrid ------------------------------------------------------------------------------
 
-ScanCodeGrid::ScanCodeGrid(QWidget* parent) : QTableWidget(GridRowCount, GridColumnCount, parent) {
+ScanCodeGrid::ScanCodeGrid(QWidget* parent)
+    : QTableWidget(Rows - 1, Columns - 1, parent), m_cornerColour(0, 0, 0) {
     setObjectName(QStringLiteral("msgScanCodes"));
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The current cell is shown by its frame (and, during key capture, by its colour).
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -183,27 +184,173 @@ ScanCodeGrid::ScanCodeGrid(QWidget* parent) : QTableWidget(GridRowCount, GridCol
     setWordWrap(false);
     setCornerButtonEnabled(false);
     const int rowHeight = fontMetrics().height() + 4;
-    verticalHeader()->setMinimumSectionSize(rowHeight);
-    verticalHeader()->setDefaultSectionSize(rowHeight);
-    horizontalHeader()->setMinimumSectionSize(1);
-    setMinimumHeight(GridRowCount * rowHeight + 2 * frameWidth());
-    const QBrush fixed = palette().brush(QPalette::Button);
-    for (int r = 0; r < GridRowCount; ++r) {
-        for (int c = 0; c < GridColumnCount; ++c) {
+    QHeaderView* rows = verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(rowHeight);
+    rows->setDefaultSectionSize(rowHeight);
+    rows->setDefaultAlignment(Qt::AlignCenter);
+    rows->setHighlightSections(false);
+    rows->setSectionsClickable(false);
+    QHeaderView* columns = horizontalHeader();
+    columns->setMinimumSectionSize(1);
+    columns->setDefaultAlignment(Qt::AlignCenter);
+    columns->setHighlightSections(false);
+    columns->setSectionsClickable(false);
+    columns->setStretchLastSection(false);
+    for (int r = 0; r < Rows - 1; ++r) {
+        auto* header = new QTableWidgetItem;
+        header->setTextAlignment(Qt::AlignCenter);
+        header->setForeground(QColor(0, 0, 0));
+        setVerticalHeaderItem(r, header);
+        for (int c = 0; c < Columns - 1; ++c) {
             auto* item = new QTableWidgetItem;
-            if (r == 0 || c == 0) {
-                item->setFlags(Qt::NoItemFlags);
-                item->setBackground(fixed);
-                item->setForeground(QColor(0, 0, 0));
-                item->setTextAlignment(Qt::AlignCenter);
-            } else {
-                item->setFlags(Qt::ItemIsEnabled);
-                item->setBackground(QColor(255, 255, 255));
-                item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            }
+            item->setFlags(Qt::ItemIsEnabled);
+            item->setBackground(QColor(255, 255, 255));
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             setItem(r, c, item);
         }
     }
+    for (int c = 0; c < Columns - 1; ++c) {
+        auto* header = new QTableWidgetItem;
+        header->setTextAlignment(Qt::AlignCenter);
+        setHorizontalHeaderItem(c, header);
+    }
+    SetColumnWidth(0, m_layerWidth);
+    // The corner of the two headers carries the Layer title.
+    if (QWidget* corner = cornerButton())
+        corner->installEventFilter(this);
+}
+
+QWidget* ScanCodeGrid::cornerButton() const {
+    return findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool ScanCodeGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == cornerButton()) {
+        auto* corner = static_cast<QWidget*>(watched);
+        QStyleOptionHeader option;
+        option.initFrom(corner);
+        option.rect = corner->rect();
+        option.text = m_cornerText;
+        option.textAlignment = Qt::AlignCenter;
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        option.state |= QStyle::State_Raised | QStyle::State_Horizontal;
+        option.palette.setColor(QPalette::ButtonText, m_cornerColour);
+        QStylePainter painter(corner);
+        painter.drawControl(QStyle::CE_Header, option);
+        return true;
+    }
+    return QTableWidget::eventFilter(watched, event);
+}
+
+int ScanCodeGrid::Row() const {
+    return currentRow() + 1;
+}
+
+int ScanCodeGrid::Column() const {
+    return currentColumn() + 1;
+}
+
+void ScanCodeGrid::SetCurrentCell(int row, int column) {
+    if (row >= 1 && row < Rows && column >= 1 && column < Columns)
+        setCurrentCell(row - 1, column - 1);
+}
+
+QTableWidgetItem* ScanCodeGrid::Cell(int row, int column) const {
+    if (row < 0 || row >= Rows || column < 0 || column >= Columns || (row == 0 && column == 0))
+        return nullptr;
+    if (row == 0)
+        return horizontalHeaderItem(column - 1);
+    if (column == 0)
+        return verticalHeaderItem(row - 1);
+    return item(row - 1, column - 1);
+}
+
+QString ScanCodeGrid::CellText(int row, int column) const {
+    if (row == 0 && column == 0)
+        return m_cornerText;
+    const QTableWidgetItem* cell = Cell(row, column);
+    return cell != nullptr ? cell->text() : QString();
+}
+
+void ScanCodeGrid::SetCellText(int row, int column, const QString& text) {
+    if (row == 0 && column == 0) {
+        m_cornerText = text;
+        if (QWidget* corner = cornerButton())
+            corner->update();
+    } else if (QTableWidgetItem* cell = Cell(row, column)) {
+        cell->setText(text);
+    }
+}
+
+void ScanCodeGrid::SetCellForeColor(int row, int column, const QColor& colour) {
+    if (row == 0 && column == 0) {
+        m_cornerColour = colour;
+        if (QWidget* corner = cornerButton())
+            corner->update();
+    } else if (QTableWidgetItem* cell = Cell(row, column)) {
+        cell->setForeground(colour);
+    }
+}
+
+void ScanCodeGrid::SetCellBackColor(int row, int column, const QColor& colour) {
+    // The fixed cells keep the colour of headers.
+    if (row >= 1 && column >= 1)
+        if (QTableWidgetItem* cell = Cell(row, column))
+            cell->setBackground(colour);
+}
+
+QRect ScanCodeGrid::CellRect(int row, int column) const {
+    if (row < 0 || row >= Rows || column < 0 || column >= Columns)
+        return {};
+    const QHeaderView* rows = verticalHeader();
+    const QHeaderView* columns = horizontalHeader();
+    const int left =
+        column == 0 ? rows->x() : columns->x() + columns->sectionViewportPosition(column - 1);
+    const int width = column == 0 ? rows->width() : columns->sectionSize(column - 1);
+    const int top = row == 0 ? columns->y() : rows->y() + rows->sectionViewportPosition(row - 1);
+    const int height = row == 0 ? columns->height() : rows->sectionSize(row - 1);
+    return {left, top, width, height};
+}
+
+int ScanCodeGrid::ColumnWidth(int column) const {
+    if (column == 0)
+        return m_layerWidth;
+    return column > 0 && column < Columns ? columnWidth(column - 1) : 0;
+}
+
+void ScanCodeGrid::SetColumnWidth(int column, int pixels) {
+    if (column == 0) {
+        m_layerWidth = std::max(1, pixels);
+        verticalHeader()->setFixedWidth(m_layerWidth);
+        updateGeometry();
+    } else if (column > 0 && column < Columns) {
+        setColumnWidth(column - 1, std::max(1, pixels));
+        updateGeometry();
+    }
+}
+
+QSize ScanCodeGrid::sizeHint() const {
+    int width = 2 * frameWidth() + m_layerWidth;
+    for (int c = 0; c < Columns - 1; ++c)
+        width += columnWidth(c);
+    int height = 2 * frameWidth() + horizontalHeader()->sizeHint().height();
+    for (int r = 0; r < Rows - 1; ++r)
+        height += rowHeight(r);
+    // Never wider than the screen: the data cells then scroll beside the fixed ones, and the
+    // scroll bar takes room of its own.
+    if (const QScreen* area = screen()) {
+        const int widest = area->availableGeometry().width() * 9 / 10;
+        if (width > widest) {
+            width = widest;
+            height += horizontalScrollBar()->sizeHint().height();
+        }
+    }
+    return {width, height};
+}
+
+QSize ScanCodeGrid::minimumSizeHint() const {
+    return sizeHint();
 }
 
 void ScanCodeGrid::keyPressEvent(QKeyEvent* event) {
@@ -504,14 +651,9 @@ void frmConfigurationDialog::buildControls() {
         ShowPopupMenu(position);
     });
     connect(msgScanCodes, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column, int previousRow, int previousColumn) {
-                // The fixed row and column are never current.
-                if (row < 1 || column < 1) {
-                    msgScanCodes->setCurrentCell(
-                        std::max(row, previousRow >= 1 ? previousRow : 1),
-                        std::max(column, previousColumn >= 1 ? previousColumn : 1));
+            [this](int row, int column, int, int) {
+                if (row < 0 || column < 0)
                     return;
-                }
                 if (EditingState().gblnDirectInputActive) {
                     ResetGridHighlight();
                     highlightCurrentCell();
@@ -576,12 +718,19 @@ void frmConfigurationDialog::load() {
         break;
     }
     // 11. The fixed size (larger only where this platform's controls need more room).
+    // The grid asks for the room its column widths need, so the stored widths decide.
     const QSize designed(ui::TwipsToPixels(WidthTwips), ui::TwipsToPixels(HeightTwips));
+    // Not shown yet, the controls have not passed their new hints up: every cached size is
+    // dropped, so the hints are gathered afresh.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->updateGeometry();
+    for (QLayout* inner : findChildren<QLayout*>())
+        inner->invalidate();
     setFixedSize(designed.expandedTo(minimumSizeHint()));
     keepOnScreen(nullptr);
     // 12.-13.
     m_escapeIsCancel = true;
-    msgScanCodes->setCurrentCell(1, 1);
+    msgScanCodes->SetCurrentCell(1, 1);
     // 14.
     m_counterText = ui::Text(TextNoteCounter);
     UpdateNoteCounter();
@@ -634,21 +783,19 @@ void frmConfigurationDialog::InitScanCodeGrid() {
     const QScreen* screen = QGuiApplication::screenAt(pos());
     const int screenWidthTwips =
         ui::PixelsToTwips(screen != nullptr ? screen->availableGeometry().width() : 1920);
-    for (int c = 0; c < GridColumnCount; ++c) {
+    for (int c = 0; c < ScanCodeGrid::Columns; ++c) {
         const std::optional<double> stored = storedPosition(widths[c]);
         int twips = DefaultColumnWidthTwips[c];
         if (stored && *stored >= 1 && *stored <= screenWidthTwips)
             twips = static_cast<int>(std::nearbyint(*stored));
         m_columnWidthTwips[c] = twips;
-        msgScanCodes->setColumnWidth(c, std::max(1, ui::TwipsToPixels(twips)));
+        msgScanCodes->SetColumnWidth(c, ui::TwipsToPixels(twips));
     }
-    for (int r = 1; r < msgScanCodes->rowCount(); ++r)
-        msgScanCodes->item(r, 0)->setText(QString::number(r));
+    for (int r = 1; r < GridRows(); ++r)
+        SetCellText(r, 0, QString::number(r));
     const int headers[3] = {TextHeaderLayer, TextHeaderPress, TextHeaderRelease};
-    for (int c = 0; c < GridColumnCount; ++c) {
-        msgScanCodes->item(0, c)->setText(ui::Text(headers[c]));
-        msgScanCodes->item(0, c)->setTextAlignment(Qt::AlignCenter);
-    }
+    for (int c = 0; c < ScanCodeGrid::Columns; ++c)
+        SetCellText(0, c, ui::Text(headers[c]));
 }
 
 void frmConfigurationDialog::showEvent(QShowEvent* event) {
@@ -751,8 +898,8 @@ bool frmConfigurationDialog::AnyLEDDefined() const {
 }
 
 bool frmConfigurationDialog::AnyScanCodeDefined() const {
-    for (int r = 1; r < GridRowCount; ++r)
-        for (int c = 1; c < GridColumnCount; ++c)
+    for (int r = 1; r < ScanCodeGrid::Rows; ++r)
+        for (int c = 1; c < ScanCodeGrid::Columns; ++c)
             if (!CellText(r, c).isEmpty())
                 return true;
     return false;
@@ -814,9 +961,9 @@ void frmConfigurationDialog::SaveDialogPosition() {
     const model::enumZukPosition widths[3] = {model::ConfigDialogMsFlexGridRow0Width,
                                               model::ConfigDialogMsFlexGridRow1Width,
                                               model::ConfigDialogMsFlexGridRow2Width};
-    for (int c = 0; c < GridColumnCount; ++c) {
+    for (int c = 0; c < ScanCodeGrid::Columns; ++c) {
         // A width the screen could not show exactly keeps its stored twips.
-        const int pixels = msgScanCodes->columnWidth(c);
+        const int pixels = msgScanCodes->ColumnWidth(c);
         const int twips = ui::TwipsToPixels(m_columnWidthTwips[c]) == pixels
                               ? m_columnWidthTwips[c]
                               : ui::PixelsToTwips(pixels);
@@ -899,9 +1046,8 @@ bool frmConfigurationDialog::handleGridKey(QKeyEvent* key) {
     case Qt::Key_F10:
         if ((m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
             Qt::ShiftModifier) {
-            const QRect cell = msgScanCodes->visualItemRect(
-                msgScanCodes->item(msgScanCodes->currentRow(), msgScanCodes->currentColumn()));
-            ShowPopupMenu(msgScanCodes->viewport()->mapToGlobal(cell.topLeft()));
+            const QRect cell = msgScanCodes->CellRect(GridRow(), GridColumn());
+            ShowPopupMenu(msgScanCodes->mapToGlobal(cell.topLeft()));
             return true;
         }
         break;
@@ -1109,39 +1255,35 @@ void frmConfigurationDialog::FocusAfterCapture() {
 }
 
 int frmConfigurationDialog::GridRow() const {
-    return msgScanCodes->currentRow();
+    return msgScanCodes->Row();
 }
 
 int frmConfigurationDialog::GridColumn() const {
-    return msgScanCodes->currentColumn();
+    return msgScanCodes->Column();
 }
 
 int frmConfigurationDialog::GridRows() const {
-    return msgScanCodes->rowCount();
+    return ScanCodeGrid::Rows;
 }
 
 int frmConfigurationDialog::GridColumns() const {
-    return msgScanCodes->columnCount();
+    return ScanCodeGrid::Columns;
 }
 
 QString frmConfigurationDialog::CellText(int row, int column) const {
-    const QTableWidgetItem* item = msgScanCodes->item(row, column);
-    return item != nullptr ? item->text() : QString();
+    return msgScanCodes->CellText(row, column);
 }
 
 void frmConfigurationDialog::SetCellText(int row, int column, const QString& text) {
-    if (QTableWidgetItem* item = msgScanCodes->item(row, column))
-        item->setText(text);
+    msgScanCodes->SetCellText(row, column, text);
 }
 
 void frmConfigurationDialog::SetCellForeColor(int row, int column, std::int32_t colour) {
-    if (QTableWidgetItem* item = msgScanCodes->item(row, column))
-        item->setForeground(fromBgr(colour));
+    msgScanCodes->SetCellForeColor(row, column, fromBgr(colour));
 }
 
 void frmConfigurationDialog::SetCellBackColor(int row, int column, std::int32_t colour) {
-    if (QTableWidgetItem* item = msgScanCodes->item(row, column))
-        item->setBackground(fromBgr(colour));
+    msgScanCodes->SetCellBackColor(row, column, fromBgr(colour));
 }
 
 void frmConfigurationDialog::SetGridEnabled(bool enabled) {

@@ -84,7 +84,8 @@ TEST(AsciiCharacterTable, ChoosingShowsThePreviewOverTheCellAndTheCode) {
     const QRect preview = table.txtBigCharacter->geometry();
     EXPECT_EQ(preview.size(), 2 * cell.size());
     EXPECT_EQ(preview.center(), QRect(cellTopLeft, cell.size()).center());
-    EXPECT_TRUE(table.msgASCIICodes->hasFocus() || !table.isActiveWindow());
+    // The preview never takes the focus from the table, whether or not the window is active.
+    EXPECT_EQ(table.focusWidget(), table.msgASCIICodes);
 
     // A typed character, a control character such as Backspace as well, hides the preview and
     // keeps the result and the current cell.

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -106,7 +107,7 @@ protected:
             table.ChooseCurrentCell();
             table.cmdOK->click();
         });
-        d.msgScanCodes->setCurrentCell(row, column);
+        d.msgScanCodes->SetCurrentCell(row, column);
         d.MNU_POPUP_ASCII->trigger();
     }
 
@@ -115,7 +116,7 @@ protected:
             p.cmbSpecialFunction->setShownText(text(textId));
             p.cmdOK->click();
         });
-        d.msgScanCodes->setCurrentCell(row, column);
+        d.msgScanCodes->SetCurrentCell(row, column);
         d.MNU_SPECIALKEY->trigger();
     }
 
@@ -150,15 +151,15 @@ TEST_F(ConfigurationDialog, DefiningAKeyAndOk) {
 
     const QStringList events = open(element, [&](frmConfigurationDialog& d) {
         EXPECT_EQ(d.windowTitle(), text(2005));
-        ASSERT_EQ(d.msgScanCodes->currentRow(), 1);
-        ASSERT_EQ(d.msgScanCodes->currentColumn(), 1);
+        ASSERT_EQ(d.msgScanCodes->Row(), 1);
+        ASSERT_EQ(d.msgScanCodes->Column(), 1);
 
         // Layer 1 press: Ctrl+C captured at the keyboard, then the character "A".
         d.msgScanCodes->setFocus();
         QTest::keyClick(d.msgScanCodes, Qt::Key_Return);
         ASSERT_TRUE(EditingState().gblnDirectInputActive);
-        EXPECT_TRUE(d.cmdFocusCatcher->hasFocus() || !d.isActiveWindow());
-        EXPECT_EQ(d.msgScanCodes->item(1, 1)->background().color(), QColor(0, 255, 0));
+        EXPECT_EQ(d.focusWidget(), d.cmdFocusCatcher); // the window's focus, active or not
+        EXPECT_EQ(d.msgScanCodes->Cell(1, 1)->background().color(), QColor(0, 255, 0));
         QTest::keyRelease(d.windowHandle(), Qt::Key_Return); // the switching key: nothing
         keys(d, {{Qt::Key_Control, true}, {Qt::Key_C, true}, {Qt::Key_C, false}});
         EXPECT_TRUE(d.CellText(1, 1).isEmpty()); // Ctrl is still held
@@ -166,7 +167,7 @@ TEST_F(ConfigurationDialog, DefiningAKeyAndOk) {
         captured = d.CellText(1, 1);
         d.ToggleDirectInput();
         ASSERT_FALSE(EditingState().gblnDirectInputActive);
-        EXPECT_EQ(d.msgScanCodes->item(1, 1)->background().color(), QColor(255, 255, 255));
+        EXPECT_EQ(d.msgScanCodes->Cell(1, 1)->background().color(), QColor(255, 255, 255));
         chooseAscii(d, 1, 1, 65);
 
         // Layer 1 release: a special panel function.
@@ -179,14 +180,14 @@ TEST_F(ConfigurationDialog, DefiningAKeyAndOk) {
             p.cmbSpecialFunction->setShownText(text(10929));
             p.cmdOK->click();
         });
-        d.msgScanCodes->setCurrentCell(2, 1);
+        d.msgScanCodes->SetCurrentCell(2, 1);
         d.MNU_POPUP_WINDOWSKEY->trigger();
         d.optCodeType[2]->setChecked(true);
         answerPicker<frmNonStandardScancodes>([](frmNonStandardScancodes& p) {
             p.cmbNonStandardScancodes->setShownText(QStringLiteral("Volume up"));
             p.cmdOK->click();
         });
-        d.msgScanCodes->setCurrentCell(2, 2);
+        d.msgScanCodes->SetCurrentCell(2, 2);
         d.MNU_POPUP_NONSTANDARDCODE->trigger();
 
         // LED functions per layer, and the note.
@@ -262,9 +263,9 @@ TEST_F(ConfigurationDialog, CancelEscAndCloseBoxPutTheDefinitionBack) {
 
         const QStringList events = open(element, [&](frmConfigurationDialog& d) {
             QTest::keyClick(d.msgScanCodes, Qt::Key_Backspace);
-            d.msgScanCodes->setCurrentCell(3, 2);
+            d.msgScanCodes->SetCurrentCell(3, 2);
             d.CopyScanCodes();
-            d.msgScanCodes->setCurrentCell(4, 1);
+            d.msgScanCodes->SetCurrentCell(4, 1);
             d.PasteScanCodes();
             chooseSpecial(d, 2, 1, 2608);
             d.ToggleDirectInput();
@@ -482,12 +483,12 @@ TEST_F(ConfigurationDialog, PlaceAndColumnWidthsAreKeptInTheSettings) {
     auto e = MakeElement(Rect, true, QStringLiteral("All"));
     open(*e.element, [&](frmConfigurationDialog& d) {
         EXPECT_EQ(d.pos(), QPoint(screen.left() + 50, screen.top() + 100));
-        EXPECT_EQ(d.msgScanCodes->columnWidth(0), 30);
-        EXPECT_EQ(d.msgScanCodes->columnWidth(1), 200);
-        EXPECT_EQ(d.msgScanCodes->columnWidth(2), 220);
+        EXPECT_EQ(d.msgScanCodes->ColumnWidth(0), 30);
+        EXPECT_EQ(d.msgScanCodes->ColumnWidth(1), 200);
+        EXPECT_EQ(d.msgScanCodes->ColumnWidth(2), 220);
         EXPECT_GE(d.width(), 623); // 9345 twips at least
         d.move(screen.left() + 20, screen.top() + 40);
-        d.msgScanCodes->setColumnWidth(1, 210);
+        d.msgScanCodes->SetColumnWidth(1, 210);
         d.cmdOK->click();
     });
     auto value = [&](const char* name) {
@@ -529,7 +530,7 @@ TEST_F(ConfigurationDialog, PlaceAndColumnWidthsAreKeptInTheSettings) {
             opened = true;
             EXPECT_TRUE(screen.contains(d.frameGeometry().topLeft())) << c.top;
             EXPECT_TRUE(screen.contains(QRect(d.pos(), d.size()).bottomRight())) << c.top;
-            EXPECT_EQ(d.msgScanCodes->columnWidth(1),
+            EXPECT_EQ(d.msgScanCodes->ColumnWidth(1),
                       frmConfigurationDialog::DefaultColumnWidthTwips[1] / 15);
             d.cmdCancel->click();
         });
@@ -570,7 +571,7 @@ TEST_F(ConfigurationDialog, DeleteBackspaceCopyAndPaste) {
         QTest::keyClick(d.msgScanCodes, Qt::Key_Backspace);
         EXPECT_EQ(d.CellText(1, 1), a);
         EXPECT_EQ(used(seq(1, 1)), (std::vector<int>{0xFF, 0x1C, 0xFF}));
-        d.msgScanCodes->setCurrentCell(1, 2);
+        d.msgScanCodes->SetCurrentCell(1, 2);
         QTest::keyClick(d.msgScanCodes, Qt::Key_Delete);
         EXPECT_EQ(d.CellText(1, 2), b);
         EXPECT_EQ(used(seq(1, 2)), (std::vector<int>{0xFF, 0x32, 0xFF}));
@@ -579,30 +580,30 @@ TEST_F(ConfigurationDialog, DeleteBackspaceCopyAndPaste) {
         EXPECT_EQ(seq(1, 2).NextValue, 0);
         // Typing a letter neither edits nor moves the current cell.
         QTest::keyClick(d.msgScanCodes, Qt::Key_T);
-        EXPECT_EQ(d.msgScanCodes->currentRow(), 1);
-        EXPECT_EQ(d.msgScanCodes->currentColumn(), 2);
+        EXPECT_EQ(d.msgScanCodes->Row(), 1);
+        EXPECT_EQ(d.msgScanCodes->Column(), 2);
 
         // Copy of an empty cell empties the clipboard; Paste stays disabled until a copy.
         EXPECT_FALSE(d.MNU_POPUP_PASTE->isEnabled());
         QTest::keyClick(d.msgScanCodes, Qt::Key_C, Qt::ControlModifier);
         EXPECT_FALSE(EditingState().gudtClipboard.Valid);
-        d.msgScanCodes->setCurrentCell(2, 2);
+        d.msgScanCodes->SetCurrentCell(2, 2);
         QTest::keyClick(d.msgScanCodes, Qt::Key_C, Qt::ControlModifier);
         EXPECT_TRUE(EditingState().gudtClipboard.Valid);
         EXPECT_TRUE(d.MNU_POPUP_PASTE->isEnabled());
         // Paste replaces: twice gives the same; Ctrl+Shift+V pastes as well.
-        d.msgScanCodes->setCurrentCell(4, 1);
+        d.msgScanCodes->SetCurrentCell(4, 1);
         QTest::keyClick(d.msgScanCodes, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(d.msgScanCodes, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(d.CellText(4, 1), QStringLiteral("[copied]"));
         EXPECT_EQ(seq(4, 1), seq(2, 2));
         // The layer's other sequence counts, the replaced one does not: 20 + 3 > 22.
-        d.msgScanCodes->setCurrentCell(3, 1);
+        d.msgScanCodes->SetCurrentCell(3, 1);
         d.CopyScanCodes();
-        d.msgScanCodes->setCurrentCell(4, 2);
+        d.msgScanCodes->SetCurrentCell(4, 2);
         d.PasteScanCodes();
         EXPECT_EQ(d.CellText(4, 2), QStringLiteral("[three]"));
-        d.msgScanCodes->setCurrentCell(3, 1);
+        d.msgScanCodes->SetCurrentCell(3, 1);
         d.PasteScanCodes();
         EXPECT_EQ(d.CellText(3, 1), QStringLiteral("[twenty]"));
         // Backspace in the note box changes no cell.
@@ -635,20 +636,21 @@ TEST_F(ConfigurationDialog, KeyCaptureOwnsEnterAndEscUntilItStops) {
         EXPECT_EQ(used(e.element->ZukBaseElementScanCodeBuffer().strLayer1PressScanCode),
                   (std::vector<int>{0xFF, 0x5A, 0xF0, 0x5A, 0xFF, 0x76, 0xF0, 0x76, 0xFF}));
         // A click on another cell moves the capture there.
-        const QRect cell = d.msgScanCodes->visualItemRect(d.msgScanCodes->item(3, 2));
-        QTest::mouseClick(d.msgScanCodes->viewport(), Qt::LeftButton, {}, cell.center());
-        EXPECT_EQ(d.msgScanCodes->item(3, 2)->background().color(), QColor(0, 255, 0));
-        EXPECT_EQ(d.msgScanCodes->item(1, 1)->background().color(), QColor(255, 255, 255));
+        const QPoint cell = d.msgScanCodes->viewport()->mapFrom(
+            d.msgScanCodes, d.msgScanCodes->CellRect(3, 2).center());
+        QTest::mouseClick(d.msgScanCodes->viewport(), Qt::LeftButton, {}, cell);
+        EXPECT_EQ(d.msgScanCodes->Cell(3, 2)->background().color(), QColor(0, 255, 0));
+        EXPECT_EQ(d.msgScanCodes->Cell(1, 1)->background().color(), QColor(255, 255, 255));
         keys(d, {{Qt::Key_Tab, true}, {Qt::Key_Tab, false}});
         EXPECT_FALSE(d.CellText(3, 2).isEmpty());
 
         // The right mouse button stops capture and opens the pop-up; Esc then no longer
         // cancels until capture is toggled once more.
-        QTest::mousePress(d.msgScanCodes->viewport(), Qt::RightButton, {}, cell.center());
+        QTest::mousePress(d.msgScanCodes->viewport(), Qt::RightButton, {}, cell);
         EXPECT_FALSE(EditingState().gblnDirectInputActive);
         EXPECT_TRUE(d.MNU_POPUP->isVisible());
         d.MNU_POPUP->hide();
-        EXPECT_EQ(d.msgScanCodes->item(3, 2)->background().color(), QColor(255, 255, 255));
+        EXPECT_EQ(d.msgScanCodes->Cell(3, 2)->background().color(), QColor(255, 255, 255));
         d.msgScanCodes->setFocus();
         QTest::keyClick(d.msgScanCodes, Qt::Key_Escape);
         EXPECT_TRUE(d.isVisible());
@@ -657,7 +659,7 @@ TEST_F(ConfigurationDialog, KeyCaptureOwnsEnterAndEscUntilItStops) {
         EXPECT_TRUE(d.MNU_POPUP->isVisible());
         d.MNU_POPUP->hide();
         // A double click toggles on; Shift with Ctrl toggles off, and Esc is Cancel again.
-        QTest::mouseDClick(d.msgScanCodes->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(d.msgScanCodes->viewport(), Qt::LeftButton, {}, cell);
         ASSERT_TRUE(EditingState().gblnDirectInputActive);
         keys(d, {{Qt::Key_Shift, true}});
         QTest::keyPress(d.windowHandle(), Qt::Key_Control, Qt::ShiftModifier);
@@ -847,12 +849,50 @@ TEST_F(ConfigurationDialog, FailingLedQuestionEndsTheLoadingWithItsMessage) {
     open(*e.element, [&](frmConfigurationDialog& d) {
         shown = true;
         EXPECT_EQ(EditingState().frmConfigurationDialog, &d);
-        d.msgScanCodes->setCurrentCell(2, 1);
+        d.msgScanCodes->SetCurrentCell(2, 1);
         d.CheckScanCodeSyntax();
         d.cmdCancel->click();
     });
     EXPECT_TRUE(shown);
     EXPECT_TRUE(script.drained());
+}
+
+// True when the picture holds dark pixels (text) inside `area`.
+bool showsText(const QImage& picture, const QRect& area) {
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += picture.pixelColor(x, y).lightness() < 110 ? 1 : 0;
+    return dark >= 4;
+}
+
+// Every cell of the grid is on screen and fully inside the grid, the fixed ones show their texts
+// in the grid's picture, and `scrolls` says whether a scroll bar is showing.
+void expectFixedCellsInSight(frmConfigurationDialog& d, bool scrolls) {
+    ScanCodeGrid* grid = d.msgScanCodes;
+    const QImage picture = grid->grab().toImage();
+    const QRect inside = grid->rect().adjusted(grid->frameWidth(), grid->frameWidth(),
+                                               -grid->frameWidth(), -grid->frameWidth());
+    const QString headers[3] = {text(2002), text(2003), text(2004)};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(grid->CellText(0, c), headers[c]);
+        const QRect cell = grid->CellRect(0, c);
+        if (c == 0 || !scrolls) {
+            EXPECT_TRUE(inside.contains(cell)) << "header " << c;
+            EXPECT_TRUE(showsText(picture, cell.adjusted(2, 2, -2, -2))) << "header " << c;
+        }
+    }
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(grid->CellText(r, 0), QString::number(r));
+        const QRect cell = grid->CellRect(r, 0);
+        EXPECT_TRUE(inside.contains(cell)) << "layer " << r;
+        EXPECT_TRUE(showsText(picture, cell.adjusted(2, 1, -2, -1))) << "layer " << r;
+        if (!scrolls)
+            for (int c = 1; c <= 2; ++c)
+                EXPECT_TRUE(inside.contains(grid->CellRect(r, c))) << r << ", " << c;
+    }
+    EXPECT_EQ(grid->horizontalScrollBar()->isVisible(), scrolls);
+    EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
 }
 
 TEST_F(ConfigurationDialog, Screenshot) {
@@ -867,12 +907,38 @@ TEST_F(ConfigurationDialog, Screenshot) {
     r.strLayer2ReleaseString = QStringLiteral("[F13") + Break + u']';
     r.lngLEDTypeLayer1 = PowerLed;
     e.element->SetZukBaseElementDefinition(r);
+    // The installation's default column widths (800, 4100 and 4100 twips).
+    ASSERT_EQ(dialogs_test::UserValue(QStringLiteral("PARAMETERS"),
+                                      QStringLiteral("ConfigDialogMsFlexGridRow1Width")),
+              QStringLiteral("4100"));
     open(*e.element, [&](frmConfigurationDialog& d) {
-        d.msgScanCodes->setCurrentCell(2, 2);
+        // Opened with the header row, the layer numbers and every data cell in sight; the last
+        // layer keeps them so.
+        expectFixedCellsInSight(d, false);
+        d.msgScanCodes->SetCurrentCell(4, 2);
+        expectFixedCellsInSight(d, false);
+        d.msgScanCodes->SetCurrentCell(2, 2);
         const QString folder = tav::testing::screenshotFolder(QStringLiteral(TAV_TEST_BINARY_DIR));
         EXPECT_TRUE(d.grab().save(folder + QStringLiteral("/configurationdialog-codes.png")));
         d.sstScanCode->setCurrentIndex(1);
         EXPECT_TRUE(d.grab().save(folder + QStringLiteral("/configurationdialog-leds.png")));
+        d.cmdCancel->click();
+    });
+}
+
+TEST_F(ConfigurationDialog, FixedRowAndColumnStayInSightWhenTheCellsScroll) {
+    // Press and release columns wider than the screen takes: the data cells scroll, the header
+    // row and the layer numbers do not.
+    const int screenTwips = QGuiApplication::primaryScreen()->availableGeometry().width() * 15;
+    for (const char* name : {"ConfigDialogMsFlexGridRow1Width", "ConfigDialogMsFlexGridRow2Width"})
+        dialogs_test::SetUserValue(QStringLiteral("PARAMETERS"), QString::fromLatin1(name),
+                                   QString::number(screenTwips * 3 / 4));
+    auto e = MakeElement(Rect, true, QStringLiteral("All"));
+    open(*e.element, [&](frmConfigurationDialog& d) {
+        EXPECT_LE(d.width(), QGuiApplication::primaryScreen()->availableGeometry().width());
+        d.msgScanCodes->SetCurrentCell(4, 2);
+        EXPECT_GT(d.msgScanCodes->horizontalScrollBar()->value(), 0);
+        expectFixedCellsInSight(d, true);
         d.cmdCancel->click();
     });
 }

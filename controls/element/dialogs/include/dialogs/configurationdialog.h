@@ -36,21 +36,60 @@ namespace tav::element {
 
 class RestrictedComboBox;
 
-// The code grid: 5 rows × 3 columns, row 0 and column 0 fixed (headers and layer numbers), the
-// current cell always a data cell. It never edits, copies to the system clipboard or searches
-// by typed letters; a right button press leaves the current cell where it is.
+// The code grid: 5 rows × 3 columns, row 0 and column 0 fixed. The fixed row is the grid's column
+// header and the fixed column its row header, so they stay in sight however the data cells
+// scroll; the header corner holds the Layer title. Its own members address cells as the dialog
+// does: row 0 the titles, rows 1-4 the layers, column 0 the layer numbers, column 1 press and
+// column 2 release. The current cell is always a data cell. It never edits, copies to the system
+// clipboard or searches by typed letters; a right button press leaves the current cell where it
+// is. Its size hint is exactly what shows every cell without scrolling.
 class ScanCodeGrid : public QTableWidget {
     Q_OBJECT
 public:
+    static constexpr int Rows = 5;
+    static constexpr int Columns = 3;
+
     explicit ScanCodeGrid(QWidget* parent = nullptr);
     void keyboardSearch(const QString&) override {}
+
+    // The current cell: rows 1-4, columns 1-2 (0 while no cell is current).
+    int Row() const;
+    int Column() const;
+    // Makes a data cell current; other cells are ignored.
+    void SetCurrentCell(int row, int column);
+
+    // Any cell: "" / nothing for one outside the grid.
+    QString CellText(int row, int column) const;
+    void SetCellText(int row, int column, const QString& text);
+    void SetCellForeColor(int row, int column, const QColor& colour);
+    void SetCellBackColor(int row, int column, const QColor& colour);
+    // The item behind a cell (the header items for row 0 and column 0); nullptr for the corner
+    // and for a cell outside the grid.
+    QTableWidgetItem* Cell(int row, int column) const;
+    // Where a cell is drawn, in the grid's own coordinates (an empty rectangle outside the grid).
+    QRect CellRect(int row, int column) const;
+
+    // Column widths in pixels; column 0 is the layer numbers' width.
+    int ColumnWidth(int column) const;
+    void SetColumnWidth(int column, int pixels);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void rightButtonPressed(const QPoint& globalPosition);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QWidget* cornerButton() const;
+
+    QString m_cornerText;
+    QColor m_cornerColour;
+    int m_layerWidth = 40;
 };
 
 // The note box: typing and pasting stop at the maximum length (a line break counts two
