@@ -1,0 +1,227 @@
+#include "editorshell/pictures.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+
+#include <functional>
+
+namespace tav::editor {
+
+namespace {
+
+using Glyph = std::function<void(QPainter&)>;
+
+const QColor kInk(40, 40, 40);
+const QColor kBlue(38, 98, 178);
+const QColor kPanel(226, 232, 240);
+
+QPixmap draw(const Glyph& glyph) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    glyph(painter);
+    return pixmap;
+}
+
+// A small display unit: the frame most unit commands show.
+void unit(QPainter& p, const QRectF& r) {
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(kPanel);
+    p.drawRect(r);
+    p.setBrush(kBlue);
+    p.setPen(Qt::NoPen);
+    p.drawRect(r.adjusted(2, 2, -2, -r.height() / 2));
+}
+
+void magnifier(QPainter& p, const QString& sign) {
+    p.setPen(QPen(kInk, 1.6));
+    p.setBrush(QColor(255, 255, 255, 200));
+    p.drawEllipse(QRectF(1.5, 1.5, 9.5, 9.5));
+    p.setPen(QPen(kInk, 2.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(10, 10), QPointF(14.5, 14.5));
+    p.setPen(QPen(kBlue, 1.6));
+    if (!sign.isEmpty()) {
+        p.drawLine(QPointF(3.8, 6.25), QPointF(8.7, 6.25));
+    }
+    if (sign == QLatin1String("+")) {
+        p.drawLine(QPointF(6.25, 3.8), QPointF(6.25, 8.7));
+    }
+}
+
+void arrows(QPainter& p, bool vertical, bool horizontal) {
+    p.setPen(QPen(kBlue, 1.5));
+    if (vertical) {
+        p.drawLine(QPointF(8, 1.5), QPointF(8, 14.5));
+        p.drawLine(QPointF(5, 4.5), QPointF(8, 1.5));
+        p.drawLine(QPointF(11, 4.5), QPointF(8, 1.5));
+        p.drawLine(QPointF(5, 11.5), QPointF(8, 14.5));
+        p.drawLine(QPointF(11, 11.5), QPointF(8, 14.5));
+    }
+    if (horizontal) {
+        p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+        p.drawLine(QPointF(4.5, 5), QPointF(1.5, 8));
+        p.drawLine(QPointF(4.5, 11), QPointF(1.5, 8));
+        p.drawLine(QPointF(11.5, 5), QPointF(14.5, 8));
+        p.drawLine(QPointF(11.5, 11), QPointF(14.5, 8));
+    }
+}
+
+void padlock(QPainter& p, const QRectF& body) {
+    p.setPen(QPen(kInk, 1.4));
+    p.setBrush(Qt::NoBrush);
+    const QRectF shackle(body.left() + body.width() * 0.2, body.top() - body.height() * 0.8,
+                         body.width() * 0.6, body.height() * 1.2);
+    p.drawArc(shackle, 0, 180 * 16);
+    p.drawLine(QPointF(shackle.left(), shackle.center().y()), QPointF(shackle.left(), body.top()));
+    p.drawLine(QPointF(shackle.right(), shackle.center().y()),
+               QPointF(shackle.right(), body.top()));
+    p.setBrush(QColor(214, 170, 40));
+    p.drawRect(body);
+}
+
+const QHash<QString, Glyph>& glyphs() {
+    static const QHash<QString, Glyph> table = {
+        {QStringLiteral("InsertNewDisplayunit"),
+         [](QPainter& p) {
+             unit(p, QRectF(1.5, 3.5, 10, 9));
+             p.setPen(QPen(QColor(20, 140, 40), 2));
+             p.drawLine(QPointF(13, 1), QPointF(13, 7));
+             p.drawLine(QPointF(10, 4), QPointF(16, 4));
+         }},
+        {QStringLiteral("ViewVextraport"),
+         [](QPainter& p) {
+             unit(p, QRectF(1.5, 2.5, 13, 11));
+             p.setPen(Qt::white);
+             QFont font = p.font();
+             font.setPixelSize(7);
+             font.setBold(true);
+             p.setFont(font);
+             p.drawText(QRectF(2, 2, 12, 6), Qt::AlignCenter, QStringLiteral("12"));
+         }},
+        {QStringLiteral("DeviceDefineLockedDevices"),
+         [](QPainter& p) {
+             unit(p, QRectF(0.5, 1.5, 9, 8));
+             padlock(p, QRectF(8.5, 9.5, 7, 5.5));
+         }},
+        {QStringLiteral("ProjectCreate"),
+         [](QPainter& p) {
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(Qt::white);
+             p.drawRect(QRectF(2.5, 1.5, 9, 13));
+             p.setPen(QPen(kBlue, 1));
+             for (int y = 4; y <= 10; y += 3) {
+                 p.drawLine(QPointF(4.5, y + 0.5), QPointF(9.5, y + 0.5));
+             }
+             p.setPen(QPen(QColor(200, 120, 0), 2));
+             p.drawLine(QPointF(9, 12), QPointF(15, 6));
+         }},
+        {QStringLiteral("ProjectTransfer"),
+         [](QPainter& p) {
+             unit(p, QRectF(7.5, 5.5, 8, 8));
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(20, 140, 40));
+             QPainterPath arrow;
+             arrow.moveTo(0.5, 5);
+             arrow.lineTo(5, 5);
+             arrow.lineTo(5, 2);
+             arrow.lineTo(9.5, 6.5);
+             arrow.lineTo(5, 11);
+             arrow.lineTo(5, 8);
+             arrow.lineTo(0.5, 8);
+             arrow.closeSubpath();
+             p.drawPath(arrow);
+         }},
+        {QStringLiteral("EditAlignTop"),
+         [](QPainter& p) {
+             p.setPen(QPen(kInk, 1.5));
+             p.drawLine(QPointF(1, 1.5), QPointF(15, 1.5));
+             unit(p, QRectF(2.5, 3.5, 5, 11));
+             unit(p, QRectF(9.5, 3.5, 5, 6));
+         }},
+        {QStringLiteral("EditAlignBottom"),
+         [](QPainter& p) {
+             p.setPen(QPen(kInk, 1.5));
+             p.drawLine(QPointF(1, 14.5), QPointF(15, 14.5));
+             unit(p, QRectF(2.5, 1.5, 5, 11));
+             unit(p, QRectF(9.5, 6.5, 5, 6));
+         }},
+        {QStringLiteral("EditFitTogether"),
+         [](QPainter& p) {
+             unit(p, QRectF(0.5, 3.5, 7, 9));
+             unit(p, QRectF(8.5, 3.5, 7, 9));
+         }},
+        {QStringLiteral("EditLockPosition"),
+         [](QPainter& p) { padlock(p, QRectF(3.5, 7.5, 9, 7)); }},
+        {QStringLiteral("ViewDeviceOverviewTabbed"),
+         [](QPainter& p) {
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(kPanel);
+             p.drawRect(QRectF(1.5, 4.5, 13, 10));
+             p.setBrush(kBlue);
+             p.drawRect(QRectF(1.5, 1.5, 5, 3));
+             p.setBrush(Qt::white);
+             p.drawRect(QRectF(6.5, 1.5, 5, 3));
+         }},
+        {QStringLiteral("ViewDeviceOverviewHorizontal"),
+         [](QPainter& p) {
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(kPanel);
+             p.drawRect(QRectF(1.5, 1.5, 13, 6));
+             p.drawRect(QRectF(1.5, 8.5, 13, 6));
+         }},
+        {QStringLiteral("ViewDeviceOverviewVertical"),
+         [](QPainter& p) {
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(kPanel);
+             p.drawRect(QRectF(1.5, 1.5, 6, 13));
+             p.drawRect(QRectF(8.5, 1.5, 6, 13));
+         }},
+        {QStringLiteral("ViewZoomPlus"), [](QPainter& p) { magnifier(p, QStringLiteral("+")); }},
+        {QStringLiteral("ViewZoomMinus"), [](QPainter& p) { magnifier(p, QStringLiteral("-")); }},
+        {QStringLiteral("ViewMagnifier"), [](QPainter& p) { magnifier(p, QString()); }},
+        {QStringLiteral("ViewFitToHeight"), [](QPainter& p) { arrows(p, true, false); }},
+        {QStringLiteral("ViewFitToWidth"), [](QPainter& p) { arrows(p, false, true); }},
+        {QStringLiteral("ViewFitToPage"), [](QPainter& p) { arrows(p, true, true); }},
+    };
+    return table;
+}
+
+} // namespace
+
+QIcon CommandPicture(const QString& commandKey) {
+    static const QHash<QString, QStyle::StandardPixmap> standard = {
+        {QStringLiteral("FileNew"), QStyle::SP_FileIcon},
+        {QStringLiteral("FileOpenProject"), QStyle::SP_DialogOpenButton},
+        {QStringLiteral("FileSaveProject"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("FileOpenExplorer"), QStyle::SP_DirOpenIcon},
+        {QStringLiteral("ProjectSetup"), QStyle::SP_DriveFDIcon},
+        {QStringLiteral("HelpHelp"), QStyle::SP_DialogHelpButton},
+        {QStringLiteral("EditDeleteDisplayUnit"), QStyle::SP_TrashIcon},
+    };
+    if (const auto it = standard.find(commandKey); it != standard.end()) {
+        return QApplication::style()->standardIcon(it.value());
+    }
+    if (const auto it = glyphs().find(commandKey); it != glyphs().end()) {
+        return QIcon(draw(it.value()));
+    }
+    return {};
+}
+
+QPixmap StatusPicture(const QString& pictureKey) {
+    const bool connected = pictureKey == QLatin1String(kPictureConnected);
+    if (!connected && pictureKey != QLatin1String(kPictureNotConnected)) {
+        return {};
+    }
+    return draw([connected](QPainter& p) {
+        unit(p, QRectF(0.5, 1.5, 11, 9));
+        p.setPen(QPen(Qt::white, 1));
+        p.setBrush(connected ? QColor(30, 160, 60) : QColor(190, 40, 40));
+        p.drawEllipse(QRectF(8.5, 8.5, 7, 7));
+    });
+}
+
+} // namespace tav::editor

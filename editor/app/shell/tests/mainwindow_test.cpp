@@ -1,0 +1,435 @@
+#include "fakechannel.h"
+#include "shelltestsupport.h"
+
+#include <editorshell/editorparts.h>
+#include <editorshell/frmmain.h>
+#include <editorshell/frmsplash.h>
+#include <editorshell/pictures.h>
+#include <editorshell/usersettings.h>
+#include <editorstate/tempfolder.h>
+#include <model/clslanguage.h>
+#include <platform/launcher.h>
+
+#include "screenshots.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QToolBar>
+
+namespace tav::editor {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeChannel;
+constexpr const char* kPositions = "SOFTWARE\\ORVEL\\TAVORA\\WINDOWPOSITIONS";
+
+QString text(int id) {
+    return tav::model::clsLanguage().LoadLanguageStringX(id);
+}
+
+class MainWindowTest : public testing::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_EQ(InitUserSettings(), 0);
+    }
+    void storePosition(int left, int top, int width, int height, int state) {
+        setUserValue(kPositions, "frmMainLeft", std::to_string(left));
+        setUserValue(kPositions, "frmMainTop", std::to_string(top));
+        setUserValue(kPositions, "frmMainWidth", std::to_string(width));
+        setUserValue(kPositions, "frmMainHeight", std::to_string(height));
+        setUserValue(kPositions, "frmMainState", std::to_string(state));
+    }
+};
+
+TEST_F(MainWindowTest, LoadRunsItsStepsInOrder) {
+    ASSERT_TRUE(CreateProjectTempFolder());
+    const QString temp = *ProjectTempFolder();
+    writeFile(QFile::encodeName(temp).toStdString() + "left-over.txt", "x");
+    std::vector<std::string> steps;
+    frmMain* self = nullptr;
+    MainWindowParts parts;
+    parts.clearClipboard = [&] {
+        // Step 5 comes after step 4 disabled the commands and before step 8 enables New.
+        EXPECT_FALSE(self->commands().m_objFileNewProject->isEnabled());
+        EXPECT_EQ(self->docking().zoomBox()->count(), 0);
+        steps.push_back("clipboard");
+    };
+    parts.detectDevices = [&](frmMain& window) {
+        EXPECT_TRUE(window.commands().m_objFileNewProject->isEnabled());
+        EXPECT_EQ(window.docking().zoomBox()->count(), 20);
+        EXPECT_TRUE(QFileInfo(temp).isDir());
+        auto& connection = editorState().gudtProject.Connection;
+        connection.blnHPXConnection = kTrue;
+        connection.blnCEConnection = kTrue;
+        connection.strCESystem = QStringLiteral("VD30 Box PC");
+        steps.push_back("detect");
+    };
+    parts.chooseConnectedSystem = [&](frmMain&) { steps.push_back("choose"); };
+    frmMain window(parts);
+    self = &window;
+    window.Load();
+
+    EXPECT_EQ(steps, (std::vector<std::string>{"clipboard", "detect", "choose"}));
+    EXPECT_EQ(window.windowTitle(), text(6002)) << "translated";
+    EXPECT_EQ(window.docking().statusPanel(QStringLiteral("Panel_ConnectedSystem"))->text(),
+              QStringLiteral("VD30 Box PC ") + text(10692));
+    EXPECT_FALSE(QFileInfo::exists(temp + QStringLiteral("left-over.txt")));
+    EXPECT_TRUE(window.commands().m_objHelpHelp->isEnabled());
+    EXPECT_FALSE(window.commands().m_objFileSaveProject->isEnabled());
+    EXPECT_FALSE(window.commands().m_objViewShowAllKeys->isEnabled()) << "option off";
+    EXPECT_EQ(editorState().gintZoomFactor, 100);
+    EXPECT_EQ(window.docking().zoomBox()->currentText(), QStringLiteral("100%"));
+    for (int n = 1; n <= 3; ++n) {
+        DocumentWindow* document = window.gobjDocWindowSystemCreatorChannel(n);
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->key(), QStringLiteral("SYSTEMCREATOR%1").arg(n));
+        EXPECT_EQ(document->caption(), QStringLiteral("Document%1").arg(n));
+        EXPECT_EQ(document->tag(), n);
+    }
+    EXPECT_EQ(window.gobjDockWindowHardwareTree()->windowTitle(), text(10600));
+    EXPECT_EQ(window.gobjDockWindowDebug()->windowTitle(), text(5850));
+}
+
+TEST_F(MainWindowTest, ZoomSettingsOutsideTheRangeGiveOneHundred) {
+    struct Case {
+        const char* stored;
+        int zoom;
+    };
+    for (const Case c : {Case{" 150", 150}, Case{"0", 100}, Case{"250", 100}, Case{"x", 100},
+                         Case{"", 100}, Case{"10", 10}}) {
+        setUserValue("SOFTWARE\\ORVEL\\TAVORA\\PARAMETERS", "Zoomfactor", c.stored);
+        frmMain window;
+        window.Load();
+        EXPECT_EQ(editorState().gintZoomFactor, c.zoom) << c.stored;
+    }
+}
+
+TEST_F(MainWindowTest, StoredWindowStates) {
+    struct Case {
+        int state; // -1: nothing stored
+        bool maximised;
+        QPoint pos;
+        QSize size;
+    };
+    for (const Case c :
+         {Case{0, false, QPoint(20, 30), QSize(600, 400)}, Case{1, true, QPoint(0, 0), QSize()},
+          Case{2, true, QPoint(20, 30), QSize()}, Case{-1, true, QPoint(0, 0), QSize()}}) {
+        if (c.state < 0) {
+            tav::registry::deleteKey(tav::registry::Hive::User, kPositions);
+        } else {
+            storePosition(300, 450, 9000, 6000, c.state);
+        }
+        frmMain window;
+        window.Load();
+        EXPECT_EQ(window.windowState().testFlag(Qt::WindowMaximized), c.maximised) << c.state;
+        if (!c.maximised) {
+            EXPECT_EQ(window.pos(), c.pos);
+            EXPECT_EQ(window.size(), c.size);
+        } else if (c.state >= 0) {
+            EXPECT_EQ(window.pos(), c.pos) << c.state;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, CaptionShowsTheProjectAndItsChange) {
+    frmMain window;
+    window.Load();
+    auto& data = editorState().gudtProject.Data;
+    EXPECT_EQ(window.UpdateProjectNameInCaption(), 0);
+    EXPECT_EQ(window.windowTitle(), text(6002));
+    data.strProjectName = QStringLiteral("Plant");
+    window.UpdateProjectNameInCaption();
+    EXPECT_EQ(window.windowTitle(), text(6002) + QStringLiteral(" - Plant"));
+    data.blnModified = kTrue;
+    window.UpdateProjectNameInCaption();
+    EXPECT_EQ(window.windowTitle(), text(6002) + QStringLiteral(" - Plant*"));
+}
+
+TEST_F(MainWindowTest, StatusBarPrecedence) {
+    struct Case {
+        const char* name;
+        Flag ce, local, hpx;
+        const char* shown; // "" for text 5498
+        bool connected;
+    };
+    frmMain window;
+    window.Load();
+    auto& connection = editorState().gudtProject.Connection;
+    connection.strCESystem = QStringLiteral("CE System");
+    connection.strHPXSystem = QStringLiteral("HPX System");
+    for (const Case c : {Case{"ce over all", kTrue, kTrue, kTrue, "CE System", true},
+                         Case{"local over hpx (no name)", kFalse, kTrue, kTrue, "", true},
+                         Case{"hpx", kFalse, kFalse, kTrue, "HPX System", true},
+                         Case{"none", kFalse, kFalse, kFalse, "", false}}) {
+        connection.blnCEConnection = c.ce;
+        connection.blnLocalSystem = c.local;
+        connection.blnHPXConnection = c.hpx;
+        window.UpdateStatusBar();
+        StatusPanel* panel = window.docking().statusPanel(QStringLiteral("Panel_ConnectedSystem"));
+        const QString expected =
+            c.shown[0] == '\0' ? text(5498)
+                               : QString::fromLatin1(c.shown) + QLatin1Char(' ') + text(10692);
+        EXPECT_EQ(panel->text(), expected) << c.name;
+        EXPECT_EQ(panel->picture(),
+                  QLatin1String(c.connected ? kPictureConnected : kPictureNotConnected))
+            << c.name;
+    }
+    StatusPanel* target = window.docking().statusPanel(QStringLiteral("Panel_TargetSystem"));
+    EXPECT_EQ(target->text(), text(5499));
+    editorState().gudtProject.Settings.strTargetSystem = QStringLiteral("Tolex 14");
+    window.UpdateStatusBar();
+    EXPECT_EQ(target->text(), QStringLiteral("Tolex 14"));
+}
+
+TEST_F(MainWindowTest, CloseIsRefusedInOnlineModeAndInTheKeypadPortView) {
+    int closes = 0;
+    MainWindowParts parts;
+    parts.closeProject = [&](frmMain&, std::int32_t) {
+        ++closes;
+        return 0;
+    };
+    frmMain window(parts);
+    window.Load();
+    window.show();
+    auto& data = editorState().gudtProject.Data;
+    data.blnOnLineMode = kTrue;
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(dialogs().asked().empty()) << "silently";
+    data.blnOnLineMode = kFalse;
+    data.blnVextraPortView = kTrue;
+    EXPECT_FALSE(window.close());
+    ASSERT_EQ(dialogs().asked().size(), 1u);
+    EXPECT_EQ(dialogs().asked()[0].text, text(10713));
+    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, CancelAtTheSaveQuestionKeepsTheWindowWithThePositionSaved) {
+    MainWindowParts parts;
+    parts.closeProject = [](frmMain&, std::int32_t argument) {
+        EXPECT_EQ(argument, -1);
+        return 4;
+    };
+    frmMain window(parts);
+    window.Load();
+    window.setWindowState(Qt::WindowNoState);
+    window.show();
+    window.move(40, 50);
+    window.resize(700, 500);
+    QApplication::processEvents();
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(userValue(kPositions, "frmMainState"), "0");
+    EXPECT_EQ(userValue(kPositions, "frmMainWidth"), std::to_string(700 * 15));
+    EXPECT_EQ(userValue(kPositions, "frmMainHeight"), std::to_string(500 * 15));
+}
+
+TEST_F(MainWindowTest, AFailingPositionSaveStillAsksAboutTheProject) {
+    int closes = 0;
+    MainWindowParts parts;
+    parts.closeProject = [&](frmMain&, std::int32_t) {
+        ++closes;
+        return 5;
+    };
+    frmMain window(parts);
+    window.Load();
+    window.show();
+    // Without the key the position cannot be stored.
+    tav::registry::deleteKey(tav::registry::Hive::User, kPositions);
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(MainWindowTest, AnOpenProjectWithoutTheCloseStepKeepsTheWindow) {
+    frmMain window;
+    window.Load();
+    window.show();
+    editorState().gudtProject.Data.blnProjectOpen = kTrue;
+    EXPECT_FALSE(window.close());
+    editorState().gudtProject.Data.blnProjectOpen = kFalse;
+    EXPECT_TRUE(window.close());
+}
+
+TEST_F(MainWindowTest, AMovedDockAndAHiddenToolbarSurviveARestart) {
+    {
+        frmMain window;
+        window.Load();
+        window.setWindowState(Qt::WindowNoState);
+        window.show();
+        QApplication::processEvents();
+        window.addDockWidget(Qt::RightDockWidgetArea, window.gobjDockWindowDebug());
+        window.commands().m_objToolbarDraw->hide();
+        window.commands().m_objViewToolbarDraw->setChecked(false);
+        window.commands().m_objEditLockPosition->setChecked(true);
+        window.docking().arrange(5);
+        window.docking().addRecentFile(QStringLiteral("/projects/A.tvp"));
+        window.docking().addRecentFile(QStringLiteral("/projects/B.tvp"));
+        QApplication::processEvents();
+        ASSERT_TRUE(window.close());
+    }
+    frmMain window;
+    window.Load();
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.dockWidgetArea(window.gobjDockWindowDebug()), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(window.commands().m_objToolbarDraw->isHidden());
+    EXPECT_FALSE(window.commands().m_objToolbarStandard->isHidden());
+    EXPECT_FALSE(window.commands().m_objViewToolbarDraw->isChecked());
+    EXPECT_FALSE(window.commands().m_objEditLockPosition->isChecked())
+        << "stored unchecked at close";
+    EXPECT_EQ(window.docking().arrangement(), 5);
+    EXPECT_EQ(window.docking().recentFiles(),
+              (QStringList{QStringLiteral("/projects/B.tvp"), QStringLiteral("/projects/A.tvp")}));
+}
+
+TEST_F(MainWindowTest, ABrokenLayoutFileGivesTheBuiltInArrangement) {
+    writeFile(userLayout(), "this is no layout\n");
+    frmMain window;
+    window.Load();
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.dockWidgetArea(window.gobjDockWindowHardwareTree()), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(window.dockWidgetArea(window.gobjDockWindowDebug()), Qt::BottomDockWidgetArea);
+    EXPECT_FALSE(window.commands().m_objToolbarZoom->isHidden());
+    EXPECT_EQ(window.docking().arrangement(), 0);
+}
+
+TEST_F(MainWindowTest, RecentFilesKeepEightWithAListedPathMovedToTheTop) {
+    frmMain window;
+    window.Load();
+    DockingControl& docking = window.docking();
+    for (int i = 1; i <= 10; ++i) {
+        docking.addRecentFile(QStringLiteral("/p/%1.tvp").arg(i));
+    }
+    docking.addRecentFile(QStringLiteral("/p/5.tvp"));
+    const QStringList files = docking.recentFiles();
+    ASSERT_EQ(files.size(), 8);
+    EXPECT_EQ(files.first(), QStringLiteral("/p/5.tvp"));
+    EXPECT_EQ(files.count(QStringLiteral("/p/5.tvp")), 1);
+    EXPECT_EQ(files.last(), QStringLiteral("/p/3.tvp"));
+}
+
+TEST_F(MainWindowTest, TheZoomBoxTakesNoTypedKey) {
+    frmMain window;
+    window.Load();
+    ZoomBox* box = window.docking().zoomBox();
+    const int before = box->currentIndex();
+    for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_5, Qt::Key_End, Qt::Key_Home}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QStringLiteral("5"));
+        QApplication::sendEvent(box, &press);
+    }
+    EXPECT_EQ(box->currentIndex(), before);
+}
+
+TEST_F(MainWindowTest, DocumentsAndDocksCanRefuseToHideAndNoDocumentMayBeActive) {
+    frmMain window;
+    window.Load();
+    window.show();
+    DockingControl& docking = window.docking();
+    bool refuse = true;
+    QObject::connect(&docking, &DockingControl::documentHiding, &window,
+                     [&](DocumentWindow*, bool* cancel) { *cancel = refuse; });
+    QObject::connect(&docking, &DockingControl::dockWindowHiding, &window,
+                     [&](QDockWidget*, bool* cancel) { *cancel = refuse; });
+    DocumentWindow* first = window.gobjDocWindowSystemCreatorChannel(1);
+    EXPECT_FALSE(first->close());
+    EXPECT_FALSE(first->requestHide());
+    EXPECT_FALSE(docking.setDockWindowVisible(window.gobjDockWindowDebug(), false));
+    EXPECT_TRUE(window.gobjDockWindowDebug()->isVisible());
+    refuse = false;
+    EXPECT_TRUE(docking.setDockWindowVisible(window.gobjDockWindowDebug(), false));
+    EXPECT_EQ(docking.dockWindowState(window.gobjDockWindowDebug()), 2);
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_TRUE(window.gobjDocWindowSystemCreatorChannel(n)->requestHide());
+    }
+    EXPECT_EQ(docking.activeDocument(), nullptr);
+}
+
+TEST_F(MainWindowTest, ActivatingADocumentClearsTheUnitSelectionWhileTheTreeIsShown) {
+    std::array<FakeChannel*, 3> channels{};
+    std::vector<int> treeSelections;
+    MainWindowParts parts;
+    parts.createChannel = [&](int n) -> std::unique_ptr<ChannelView> {
+        auto channel = std::make_unique<FakeChannel>();
+        channels[static_cast<std::size_t>(n - 1)] = channel.get();
+        return channel;
+    };
+    parts.selectTreeChannel = [&](frmMain&, int n) { treeSelections.push_back(n); };
+    frmMain window(parts);
+    window.Load();
+    window.show();
+    window.commands().m_objViewHardwareTreeButton->setChecked(true);
+    channels[1]->selected = 3;
+    window.docking().workArea()->setActiveSubWindow(window.gobjDocWindowSystemCreatorChannel(2));
+    EXPECT_EQ(treeSelections.back(), 2);
+    EXPECT_GE(channels[1]->deselects, 1);
+    EXPECT_EQ(channels[1]->selected, -1);
+}
+
+TEST_F(MainWindowTest, OpenExplorerOpensTheProjectFolderAsAnAddress) {
+    tav::launcher::RecordingLauncher launcher;
+    frmMain window;
+    window.Load();
+    window.FileOpenExplorer();
+    EXPECT_TRUE(launcher.opened().empty()) << "no project path";
+    const fs::path folder = home() / "my projects; rm -rf x";
+    fs::create_directories(folder);
+    editorState().gudtProject.Data.strProjectPath =
+        QFile::decodeName((folder / "Plant.tvp").c_str());
+    window.commands().m_objFileOpenExplorer->setEnabled(true);
+    window.commands().m_objFileOpenExplorer->trigger();
+    ASSERT_EQ(launcher.opened().size(), 1u);
+    EXPECT_EQ(QDir::cleanPath(launcher.opened()[0].toLocalFile()),
+              QDir::cleanPath(QFile::decodeName(folder.c_str())));
+}
+
+TEST_F(MainWindowTest, SplashFadesInAndHandsOverAtTheSixtyEighthTick) {
+    int handOvers = 0;
+    frmSplash splash([&] { ++handOvers; });
+    std::vector<double> opacities;
+    int ticks = 0;
+    while (handOvers == 0 && ticks < 200) {
+        splash.tick();
+        ++ticks;
+        if (ticks <= 18) {
+            opacities.push_back(splash.windowOpacity());
+        }
+    }
+    EXPECT_EQ(ticks, 68);
+    EXPECT_EQ(handOvers, 1);
+    ASSERT_EQ(opacities.size(), 18u);
+    for (std::size_t i = 0; i < opacities.size(); ++i) {
+        EXPECT_NEAR(opacities[i], static_cast<double>(i * 15) / 255.0, 0.01) << i;
+    }
+    EXPECT_DOUBLE_EQ(splash.windowOpacity(), 1.0);
+    splash.tick();
+    EXPECT_EQ(handOvers, 1) << "once";
+}
+
+class MainWindowScreenshot : public MainWindowTest {};
+
+TEST_F(MainWindowScreenshot, AfterStart) {
+    frmMain window(EditorParts());
+    window.Load();
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1180, 800);
+    window.show();
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+    }
+    const QString folder = tav::testing::screenshotFolder(QStringLiteral(TAV_TEST_BINARY_DIR));
+    const QString file = folder + QStringLiteral("/editor-main-window.png");
+    ASSERT_TRUE(window.grab().save(file));
+    EXPECT_EQ(window.docking().documents().size(), 3);
+    EXPECT_TRUE(window.gobjDockWindowHardwareTree()->isVisible());
+    EXPECT_TRUE(window.gobjDockWindowDebug()->isVisible());
+    EXPECT_TRUE(window.commands().m_objToolbarStandard->isVisible());
+}
+
+} // namespace
+} // namespace tav::editor
