@@ -1,14 +1,55 @@
 #include "platform/files.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <dlfcn.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace tav::files;
 
+// While nonzero, rename() fails with this error number. The test program's own rename stands in
+// front of the C library's, so a replace can be made to fail after its temporary file is written.
+int g_renameFails = 0;
+
+extern "C" int rename(const char* from, const char* to) {
+    if (g_renameFails != 0) {
+        errno = g_renameFails;
+        return -1;
+    }
+    using Rename = int (*)(const char*, const char*);
+    static const auto real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+    return real(from, to);
+}
+
 namespace {
+
+// Makes writes beyond `bytes` fail with EFBIG (for root as well).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = m_old;
+        lim.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
 
 fs::path freshDir(const char* name) {
     const fs::path dir = fs::path(TAV_TEST_BINARY_DIR) / name;
@@ -71,6 +112,42 @@ TEST(AtomicWrite, FailureLeavesOriginalByteIdentical) {
     fs::create_directory(dir / "sub");
     EXPECT_FALSE(atomicWrite(dir / "sub", "x", ec));
     EXPECT_TRUE(fs::is_directory(dir / "sub"));
+}
+
+// Failures once the temporary file exists, whoever runs the test: the disk filling part-way
+// through the new content, and the rename over the target. Each leaves the target byte for byte
+// and no temporary file behind, and reports its error.
+TEST(AtomicWrite, FailureAfterTheTemporaryFileIsWrittenLeavesTheOriginal) {
+    const fs::path dir = freshDir("atomic_fail_late");
+    const fs::path f = dir / "keep.reg";
+    const std::string original = "REGEDIT4\r\n\xE9 original";
+    std::ofstream(f, std::ios::binary) << original;
+    std::error_code ec;
+    {
+        const FileSizeLimit limit(64);
+        EXPECT_FALSE(atomicWrite(f, std::string(4096, 'x'), ec));
+    }
+    EXPECT_EQ(ec.value(), EFBIG);
+    EXPECT_EQ(read(f), original);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    g_renameFails = EXDEV;
+    EXPECT_FALSE(atomicWrite(f, "replacement", ec));
+    g_renameFails = 0;
+    EXPECT_EQ(ec.value(), EXDEV);
+    EXPECT_EQ(read(f), original);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    // A new file that cannot be renamed into place does not appear.
+    g_renameFails = EIO;
+    EXPECT_FALSE(atomicWrite(dir / "new.reg", "content", ec));
+    g_renameFails = 0;
+    EXPECT_EQ(ec.value(), EIO);
+    EXPECT_FALSE(fs::exists(dir / "new.reg"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    ASSERT_TRUE(atomicWrite(f, "replacement", ec)) << ec.message();
+    EXPECT_EQ(read(f), "replacement");
 }
 
 TEST(AtomicWrite, SavesUnderTheLongestNameTheFileSystemTakes) {
