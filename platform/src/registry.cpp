@@ -329,6 +329,13 @@ std::string serialize(const HiveData& hive) {
 // parsed (and then it must not be rewritten either).
 std::optional<HiveData> load(const fs::path& file, Error* err) {
     std::error_code ec;
+    // The type first: opening a FIFO would wait for a writer, and a hive that is not a regular
+    // file is one that cannot be opened (and so is never replaced either).
+    const fs::file_status status = fs::status(file, ec);
+    if (!ec && status.type() != fs::file_type::not_found && !fs::is_regular_file(status)) {
+        setError(err, win::ERROR_ACCESS_DENIED, describe(file, "is not a regular file"));
+        return std::nullopt;
+    }
     auto text = files::readAll(file, ec);
     if (!text) {
         if (ec == std::errc::no_such_file_or_directory) {

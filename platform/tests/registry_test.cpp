@@ -3,10 +3,16 @@
 #include "platform/files.h"
 #include "platform/lasterror.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "scopedenv.h"
 
@@ -36,6 +42,26 @@ void put(const fs::path& file, std::string_view bytes) {
 std::string bytesOf(const fs::path& file) {
     std::error_code ec;
     return tav::files::readAll(file, ec).value_or("<unreadable>");
+}
+
+// Runs `call` and reports whether it returned within two seconds; one that blocks on the FIFO is
+// let go by opening the FIFO's other end.
+bool returnsPromptly(const std::function<void()>& call, const fs::path& fifo) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread worker([&] {
+        call();
+        done.set_value();
+    });
+    const bool prompt = finished.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    while (finished.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    worker.join();
+    return prompt;
 }
 
 } // namespace
@@ -242,6 +268,35 @@ TEST(RegistryHive, UnwritableHivesRefuseWritesAndKeepTheirBytes) {
     EXPECT_NE(err.message.find((dir / "Folder.reg").string()), std::string::npos);
     EXPECT_FALSE(folder.createKey("A"));
     EXPECT_TRUE(fs::is_directory(dir / "Folder.reg"));
+}
+
+// A hive file that is not a regular file (here a FIFO, which would block a reader until someone
+// writes to it) reads as a hive whose keys cannot be opened, and is never replaced.
+TEST(RegistryHive, HiveThatIsNoRegularFileReadsAsMissingAtOnce) {
+    const fs::path dir = freshDir("fifo");
+    const fs::path fifo = dir / "HKCU.reg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const HiveStore hive(fifo, Hive::User);
+    Error err;
+    std::optional<std::string> read = "untouched";
+    bool exists = true;
+    bool created = true;
+    bool written = true;
+    EXPECT_TRUE(returnsPromptly(
+        [&] {
+            read = hive.readValue(kOptions, "AutoComplete", &err);
+            exists = hive.keyExists(kOptions);
+            created = hive.createKey(kOptions);
+            written = hive.writeValue(kOptions, "AutoComplete", "1");
+        },
+        fifo));
+    EXPECT_EQ(read, std::nullopt);
+    EXPECT_NE(err.code, 0u);
+    EXPECT_NE(err.message.find(fifo.string()), std::string::npos);
+    EXPECT_FALSE(exists);
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST(RegistryHive, HivesOfTheRunningUserAndInstallation) {

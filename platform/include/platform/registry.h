@@ -5,7 +5,8 @@
 // values are Windows-1252 byte strings kept exactly as written (a stored " 100" keeps its blank);
 // keys and values keep their order. Every call reads the hive file anew and every change replaces
 // it atomically. A hive file that cannot be parsed fails every call with its path and line, and
-// is never rewritten.
+// is never rewritten; one that is not a regular file (a folder, a FIFO, a device) fails every
+// call at once, as keys that cannot be opened, and is never replaced.
 //
 // The file: a first line REGEDIT4, then for each key a line [KEY\PATH] followed by its values as
 // lines "Name"="data" (@="data" for the key's default value, whose name is ""). Inside the
