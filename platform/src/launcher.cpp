@@ -95,6 +95,13 @@ QUrl webAddress(const QString& base, const QStringList& segmentsFromData, QStrin
         if (segment.isEmpty()) {
             continue;
         }
+        // A dot segment would take the address out of its base path when it is normalised, and
+        // encoding does not help: "%2E" is decoded again, and browsers read "%2e%2e" as "..".
+        if (segment == QLatin1String(".") || segment == QLatin1String("..")) {
+            setError(error, QStringLiteral("\"%1\" cannot be part of a web address under \"%2\"")
+                                .arg(segment, base));
+            return {};
+        }
         if (!path.endsWith(QLatin1Char('/'))) {
             path += QLatin1Char('/');
         }

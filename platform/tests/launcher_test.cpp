@@ -53,6 +53,14 @@ TEST(Launcher, WebAddressesAreHttpOnlyAndDataIsEncoded) {
                             "e"),
           ""},
          "https://www.example.com/Gr%C3%B6%C3%9Fe"},
+        // A segment that is a dot segment would climb out of the base path once the address is
+        // normalised: the address is refused. Dots inside a segment are data.
+        {"https://www.example.com/en/product/", {".."}, ""},
+        {"https://www.example.com/en/product/", {"..", ".."}, ""},
+        {"https://www.example.com/en/product", {"."}, ""},
+        {"https://www.example.com/en/", {"a", "..", "b"}, ""},
+        {"https://www.example.com/en/", {"..."}, "https://www.example.com/en/..."},
+        {"https://www.example.com/en/", {".x", "x."}, "https://www.example.com/en/.x/x."},
         {"file:///etc/passwd", {}, ""},
         {"javascript:alert(1)", {}, ""},
         {"JavaScript://www.example.com/%0Aalert(1)", {}, ""},

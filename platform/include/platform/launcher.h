@@ -18,7 +18,9 @@ bool openHelp(const QString& helpFile, int topic = 0, QString* error = nullptr);
 
 // Opens a web page: `base` is an absolute http or https address with a host; each text of
 // `segmentsFromData` is percent-encoded in full and appended as one path segment, so that data
-// can add to the path and nothing else. Any other scheme (file:, javascript:, ...) is refused.
+// can add to the path and nothing else. A segment that is "." or ".." is refused (nothing is
+// opened), so every address opened stays under its base path. Any other scheme (file:,
+// javascript:, ...) is refused.
 bool openWebPage(const QString& base, const QStringList& segmentsFromData = {},
                  QString* error = nullptr);
 
