@@ -2,6 +2,7 @@
 // then knows, each program's entry with the dialog seam answering, and unregistering.
 #include "support.h"
 
+#include "shellext/downloaddialog.h"
 #include "shellext/lytfile.h"
 #include "shellext/programs.h"
 #include "shellext/propertiesdialog.h"
@@ -14,6 +15,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
+
+#include "scopedenv.h"
 
 namespace tav::shellext::test {
 namespace {
@@ -24,7 +28,11 @@ class ProgramsTest : public ShellextTest {
 protected:
     ProgramContext context(Component c, Language language = Language::English) {
         ProgramContext ctx;
-        ctx.programFile = c == Component::Prop ? SHELLEXT_LYTPROP : SHELLEXT_LYTINFO;
+        ctx.programFile = c == Component::Menu   ? SHELLEXT_LYTMENU
+                          : c == Component::Prop ? SHELLEXT_LYTPROP
+                                                 : SHELLEXT_LYTINFO;
+        ctx.hpxLibrary = SHELLEXT_HPX;
+        ctx.hpxStandardSearch = false;
         ctx.dataHome = dir.filePath("data");
         ctx.language = language;
         ctx.out = &out;
@@ -77,52 +85,93 @@ TEST_F(ProgramsTest, InfoDialogShowsTheTipOfTheFirstFile) {
     ASSERT_EQ(script.asked().size(), 1u);
     EXPECT_EQ(script.asked()[0].title, "a.lyt");
     EXPECT_TRUE(script.asked()[0].text.startsWith("Type: Orvel Key Configuration\nVersion: "));
-    EXPECT_NE(lytInfoMain({}, context(Component::Info)), 0);
 }
 
-TEST_F(ProgramsTest, PropSetsVersionAndLockTime) {
-    makeLyt(path("a.lyt"));
-    ScriptedDialogs script;
-    script.answerDialog([](QDialog& d) {
-        auto& dialog = dynamic_cast<LytPropertiesDialog&>(d);
-        LytPropertyPage& page = *dialog.pages().front();
-        page.edtVersionMajor->setText("02");
-        page.edtVersionMinor->setText("01");
-        page.edtLockTime->setText("500");
-        dialog.cmdOk->click();
-    });
-    ASSERT_EQ(lytPropMain({path("a.lyt"), path("notes.txt")}, context(Component::Prop)), 0);
-    EXPECT_TRUE(script.drained());
-    LytFile file(path("a.lyt"));
-    EXPECT_EQ(file.version().value_or("?"), "02.01");
-    EXPECT_EQ(file.lockTime().value_or(0), 500u);
-    EXPECT_NE(lytPropMain({path("notes.txt")}, context(Component::Prop)), 0);
+TEST_F(ProgramsTest, NoFileIsAUsageError) {
+    writeBytes(path("notes.txt"), "x");
+    EXPECT_EQ(lytPropMain({path("notes.txt")}, context(Component::Prop)), 87);
+    EXPECT_EQ(lytPropMain({}, context(Component::Prop)), 87);
+    EXPECT_EQ(lytInfoMain({}, context(Component::Info)), 87);
+    EXPECT_EQ(lytInfoMain({path("a.lyt"), path("b.lyt")}, context(Component::Info)), 87);
+    EXPECT_EQ(lytMenuMain({}, context(Component::Menu)), 87);
+    EXPECT_TRUE(errText.contains("Usage: LytMenu"));
 }
 
-TEST_F(ProgramsTest, RegisterTypeThenUnregisterEachOwnFiles) {
+TEST_F(ProgramsTest, EndToEnd) {
     const QString home = dir.filePath("data");
-    ASSERT_EQ(lytInfoMain({"--register"}, context(Component::Info)), 0) << errText.toStdString();
-    ASSERT_EQ(lytPropMain({"--register"}, context(Component::Prop)), 0) << errText.toStdString();
-    const QString entry = QString::fromUtf8(readBytes(applicationFile(home, Component::Prop)));
-    EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"%1\" %F").arg(SHELLEXT_LYTPROP)));
+    for (const auto& [c, entry] :
+         {std::pair{Component::Menu, &lytMenuMain}, std::pair{Component::Prop, &lytPropMain},
+          std::pair{Component::Info, &lytInfoMain}}) {
+        ASSERT_EQ(entry({"--register"}, context(c)), 0) << errText.toStdString();
+    }
+    EXPECT_TRUE(QString::fromUtf8(readBytes(serviceMenuFile(home)))
+                    .contains("\nActions=download;properties;info;\n"));
 
-    makeLyt(path("x.lyt"));
-    QFile::copy(path("x.lyt"), path("copy"));
+    // A fresh process types the file by name and a copy without extension by content.
+    makeLyt(path("a.lyt"), {"01.00", "2024-05-17", "Plant 7"});
+    makeLyt(path("b.lyt"));
+    QFile::copy(path("a.lyt"), path("copy"));
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", home);
     probe.setProcessEnvironment(env);
-    probe.start(SHELLEXT_MIMEPROBE, {path("x.lyt"), path("copy")});
+    probe.start(SHELLEXT_MIMEPROBE, {path("a.lyt"), path("copy")});
     ASSERT_TRUE(probe.waitForFinished(30000));
     const QStringList types = QString::fromUtf8(probe.readAllStandardOutput()).split('\n');
     ASSERT_GE(types.size(), 2);
     EXPECT_TRUE(types[0].startsWith("application/x-orvel-lyt\t"));
     EXPECT_TRUE(types[1].startsWith("application/x-orvel-lyt\t"));
 
+    ASSERT_EQ(lytInfoMain({path("a.lyt")}, context(Component::Info)), 0);
+    EXPECT_EQ(printed(), "Type: Orvel Key Configuration\nVersion: 01.00\nBuilt at: 2024-05-17\n"
+                         "User info: Plant 7\nFile size: 12816 bytes\n");
+
+    // The download of the first of two files into the simulated controller.
+    const QString device = dir.filePath("panel");
+    ASSERT_TRUE(QDir().mkpath(device));
+    writeBytes(device + "/device.ini", "[Device]\nType=9\n");
+    tav::testing::ScopedEnv panel("TAVORA_PANEL_DEVICE", device);
+    {
+        ScriptedDialogs script;
+        script.answerDialog([](QDialog& d) {
+            auto& dialog = dynamic_cast<CDownloadDlg&>(d);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.cmdCancel->text() == "Close"; }));
+            dialog.cmdCancel->click();
+        });
+        EXPECT_EQ(lytMenuMain({path("a.lyt"), path("b.lyt")}, context(Component::Menu)), 0);
+        EXPECT_EQ(script.asked().size(), 1u);
+    }
+    EXPECT_EQ(readBytes(device + "/controller.lyt"), readBytes(path("a.lyt")));
+    EXPECT_EQ(readBytes(device + "/calls.log").count('\n'), 1);
+
+    // The properties dialog changes version and lock time.
+    {
+        ScriptedDialogs script;
+        script.answerDialog([](QDialog& d) {
+            auto& dialog = dynamic_cast<LytPropertiesDialog&>(d);
+            LytPropertyPage& page = *dialog.pages().front();
+            page.edtVersionMajor->setText("02");
+            page.edtVersionMinor->setText("01");
+            page.edtLockTime->setText("500");
+            dialog.cmdOk->click();
+        });
+        ASSERT_EQ(lytPropMain({path("a.lyt")}, context(Component::Prop)), 0);
+    }
+    {
+        LytFile file(path("a.lyt"));
+        EXPECT_EQ(file.version().value_or("?"), "02.01");
+        EXPECT_EQ(file.lockTime().value_or(0), 500u);
+    }
+
+    // Each unregistering removes its own files; the last one the type.
     ASSERT_EQ(lytInfoMain({"--unregister"}, context(Component::Info)), 0);
     EXPECT_FALSE(QFile::exists(applicationFile(home, Component::Info)));
     EXPECT_TRUE(QFile::exists(applicationFile(home, Component::Prop)));
     EXPECT_TRUE(QFile::exists(mimePackageFile(home)));
+    ASSERT_EQ(lytMenuMain({"--unregister"}, context(Component::Menu)), 0);
+    EXPECT_FALSE(QFile::exists(applicationFile(home, Component::Menu)));
+    EXPECT_TRUE(
+        QString::fromUtf8(readBytes(serviceMenuFile(home))).contains("\nActions=properties;\n"));
     ASSERT_EQ(lytPropMain({"--unregister"}, context(Component::Prop)), 0);
     EXPECT_FALSE(QFile::exists(applicationFile(home, Component::Prop)));
     EXPECT_FALSE(QFile::exists(mimePackageFile(home)));

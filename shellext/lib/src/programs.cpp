@@ -55,6 +55,7 @@ ProgramContext processContext(QTextStream& out, QTextStream& err) {
     c.language = systemLanguage();
     c.out = &out;
     c.err = &err;
+    c.hpxLibrary = QCoreApplication::applicationDirPath() + QLatin1String("/libOrvHpx.so");
     return c;
 }
 

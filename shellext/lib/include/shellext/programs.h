@@ -20,6 +20,10 @@ struct ProgramContext {
     Language language = Language::English;
     QTextStream* out = nullptr; // standard output
     QTextStream* err = nullptr; // standard error
+    // LytMenu: the device interface library in the program's own folder, then (when allowed)
+    // the one the dynamic linker's standard search finds.
+    QString hpxLibrary;
+    bool hpxStandardSearch = true;
 };
 
 // The context of the running program: its own path, userDataHome(), the system's language and
@@ -35,6 +39,9 @@ std::optional<int> registrationCommand(Component component, const QStringList& a
 int lytInfoMain(const QStringList& args, const ProgramContext& context);
 // LytProp FILE... shows the properties dialog of the key configuration files among them.
 int lytPropMain(const QStringList& args, const ProgramContext& context);
+
+// LytMenu FILE... downloads the first file into this PC's panel.
+int lytMenuMain(const QStringList& args, const ProgramContext& context);
 
 // Whether the program needs a window for these arguments (otherwise a console application).
 bool needsWindows(Component component, const QStringList& args);
