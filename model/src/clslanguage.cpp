@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSet>
@@ -239,6 +240,12 @@ std::optional<LanguageCatalogue> LanguageCatalogue::parse(const QByteArray& utf8
 }
 
 std::optional<LanguageCatalogue> LanguageCatalogue::load(const QString& path, QString* error) {
+    // The type first: opening a FIFO would wait for a writer, and a folder opens as if empty.
+    if (!QFileInfo(path).isFile()) {
+        if (error)
+            *error = QStringLiteral("%1: not a language catalogue file").arg(path);
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)

@@ -20,6 +20,9 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "returnspromptly.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -297,6 +300,27 @@ TEST_F(LanguageTest, AMarkedTextThatIsNoNumberStopsTheWalkWithAMessage) {
         EXPECT_EQ(form.tabs->tabText(0), "@5001");
         EXPECT_EQ(form.window.windowTitle(), "@5002");
     }
+}
+
+// A catalogue that is not a regular file (a FIFO would block its reader until someone writes to
+// it, a folder reads nothing) cannot be loaded, and says so at once.
+TEST_F(LanguageTest, ACatalogueThatIsNoRegularFileIsNotInstalled) {
+    const fs::path path = root / "Language" / "ORV.TAV.TESTLANG.lng";
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::int32_t installed = -1;
+    QString text = QStringLiteral("untouched");
+    EXPECT_TRUE(tav::testing::returnsPromptly(
+        [&] {
+            installed = language.CheckIfLanguageDLLIsInstalled();
+            text = language.LoadLanguageStringX(5001);
+        },
+        path));
+    EXPECT_EQ(installed, 1);
+    EXPECT_EQ(text, QString());
+    fs::remove(path);
+    fs::create_directory(path);
+    EXPECT_EQ(language.CheckIfLanguageDLLIsInstalled(), 1);
 }
 
 TEST_F(LanguageTest, AMissingCatalogueIsReportedAndLeavesTheForm) {

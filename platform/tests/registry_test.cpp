@@ -3,23 +3,19 @@
 #include "platform/files.h"
 #include "platform/lasterror.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <functional>
-#include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
+#include "returnspromptly.h"
 #include "scopedenv.h"
 
 namespace fs = std::filesystem;
 using namespace tav::registry;
 namespace win = tav::win;
 
+using tav::testing::returnsPromptly;
 using tav::testing::ScopedEnv;
 
 namespace {
@@ -42,26 +38,6 @@ void put(const fs::path& file, std::string_view bytes) {
 std::string bytesOf(const fs::path& file) {
     std::error_code ec;
     return tav::files::readAll(file, ec).value_or("<unreadable>");
-}
-
-// Runs `call` and reports whether it returned within two seconds; one that blocks on the FIFO is
-// let go by opening the FIFO's other end.
-bool returnsPromptly(const std::function<void()>& call, const fs::path& fifo) {
-    std::promise<void> done;
-    std::future<void> finished = done.get_future();
-    std::thread worker([&] {
-        call();
-        done.set_value();
-    });
-    const bool prompt = finished.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
-    while (finished.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    worker.join();
-    return prompt;
 }
 
 } // namespace

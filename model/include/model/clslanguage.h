@@ -39,7 +39,8 @@ public:
     // malformed, a number is out of range or given twice.
     static std::optional<LanguageCatalogue> parse(const QByteArray& utf8, QString* error = nullptr);
 
-    // Reads and parses a catalogue file; nullopt with `error` (naming the file) on failure.
+    // Reads and parses a catalogue file; nullopt with `error` (naming the file) on failure, and
+    // at once for a path that is not a regular file (a FIFO, a folder).
     static std::optional<LanguageCatalogue> load(const QString& path, QString* error = nullptr);
 
     // The text with that number, cut to MaxTextLength; "" when the number is not in the
