@@ -198,18 +198,18 @@ std::int32_t clsRegistry::CopyRegTree(std::int32_t lngSourceKey, const QString& 
     const auto values = reg::values(*source, *sourceKey);
     if (!values)
         return 1;
-    if (!reg::createKey(*target, *targetKey))
-        return 1;
-    bool complete = true;
+    std::vector<reg::Value> copied;
+    copied.reserve(values->size());
     for (const auto& value : *values) {
         // Names are trimmed as they are copied; the data goes across whole, without any limit on
         // its length and without losing its last character.
-        const QString name = fromBytes(value.name).trimmed();
-        const auto nameBytes = toBytes(name);
-        if (!nameBytes || !reg::writeValue(*target, *targetKey, *nameBytes, value.data))
-            complete = false;
+        const auto nameBytes = toBytes(fromBytes(value.name).trimmed());
+        if (!nameBytes)
+            return 1;
+        copied.push_back(reg::Value{*nameBytes, value.data});
     }
-    return complete ? 0 : 1;
+    // One write of the target hive, so a copy that cannot be stored leaves no half-copied key.
+    return reg::createKeyWithValues(*target, *targetKey, copied) ? 0 : 1;
 }
 
 bool clsRegistry::RegistryKeysAvailable(std::int32_t lngSourceKey, const QString& strSourceSubKey,

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "filesizelimit.h"
+
 namespace fs = std::filesystem;
 namespace reg = tav::registry;
 using namespace tav::model;
@@ -400,6 +402,37 @@ TEST_F(RegistryTest, CopyOverwritesKeepsExtrasAndCopiesWhole) {
         registry.CopyRegTree(HKEY_CURRENT_USER, q(Parameters), HKEY_LOCAL_MACHINE, q(Parameters)),
         1);
     EXPECT_FALSE(reg::readValue(reg::Hive::Machine, Parameters, "Mine"));
+}
+
+// The copy is one write of the user hive: when that write fails part-way (here the disk fills
+// up), the target key is neither created nor half filled, and the user hive keeps its bytes.
+TEST_F(RegistryTest, CopyThatCannotBeWrittenLeavesTheTargetAsItWas) {
+    std::string values;
+    for (int i = 0; i < 40; ++i)
+        values += "\"Value" + std::to_string(i) + "\"=\"" + std::string(40, 'd') + "\"\r\n";
+    useMachineHive("[" + Parameters + "]\r\n" + values);
+    userKey(Options);
+    userValue(Options, "AutoComplete", "1");
+    const fs::path hive = reg::hiveFile(reg::Hive::User);
+    const auto before = fs::file_size(hive);
+    std::ifstream in(hive, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::int32_t result = 0;
+    {
+        // Room for the key and a few of its values, not for all of them.
+        const tav::testing::FileSizeLimit limit(before + 400);
+        result = registry.CopyRegTree(HKEY_LOCAL_MACHINE, q(Parameters), HKEY_CURRENT_USER,
+                                      q(Parameters));
+    }
+    EXPECT_EQ(result, 1);
+    std::ifstream after(hive, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), bytes);
+    EXPECT_FALSE(reg::keyExists(reg::Hive::User, Parameters));
+
+    EXPECT_EQ(
+        registry.CopyRegTree(HKEY_LOCAL_MACHINE, q(Parameters), HKEY_CURRENT_USER, q(Parameters)),
+        0);
+    EXPECT_EQ(userRead(Parameters, "Value39"), std::string(40, 'd'));
 }
 
 TEST_F(RegistryTest, ValuesOutsideTheEnumerationsByName) {

@@ -535,30 +535,58 @@ bool HiveStore::createKey(std::string_view key, Error* err) const {
     });
 }
 
+namespace {
+
+// Sets one value of an existing key in the loaded hive (a new name is appended, an existing one
+// keeps its place and its stored spelling).
+bool setValueIn(HiveData& hive, const fs::path& file, std::string_view key, std::string_view name,
+                std::string_view data, Error* err) {
+    if (key.empty()) {
+        setError(err, win::ERROR_INVALID_PARAMETER,
+                 describe(file, "values cannot be stored in the hive's root"));
+        return false;
+    }
+    if (!keyExistsIn(hive, key)) {
+        keyNotFound(key, file, err);
+        return false;
+    }
+    Key* k = findKey(hive, key);
+    if (k == nullptr) {
+        // The key exists only as the parent of another key; now it gets its own entry.
+        hive.keys.push_back(Key{std::string(key), {}});
+        k = &hive.keys.back();
+    }
+    if (Value* v = findValue(*k, name)) {
+        v->data.assign(data);
+    } else {
+        k->values.push_back(Value{std::string(name), std::string(data)});
+    }
+    return true;
+}
+
+} // namespace
+
 bool HiveStore::writeValue(std::string_view key, std::string_view name, std::string_view data,
                            Error* err) const {
     return modify(*this, key, err, [&](HiveData& hive, bool& changed) {
-        if (key.empty()) {
-            setError(err, win::ERROR_INVALID_PARAMETER,
-                     describe(file_, "values cannot be stored in the hive's root"));
-            return false;
-        }
-        if (!keyExistsIn(hive, key)) {
-            keyNotFound(key, file_, err);
-            return false;
-        }
-        Key* k = findKey(hive, key);
-        if (k == nullptr) {
-            // The key exists only as the parent of another key; now it gets its own entry.
+        changed = setValueIn(hive, file_, key, name, data, err);
+        return changed;
+    });
+}
+
+bool HiveStore::createKeyWithValues(std::string_view key, const std::vector<Value>& values,
+                                    Error* err) const {
+    return modify(*this, key, err, [&](HiveData& hive, bool& changed) {
+        if (!key.empty() && findKey(hive, key) == nullptr) {
             hive.keys.push_back(Key{std::string(key), {}});
-            k = &hive.keys.back();
+            changed = true;
         }
-        if (Value* v = findValue(*k, name)) {
-            v->data.assign(data);
-        } else {
-            k->values.push_back(Value{std::string(name), std::string(data)});
+        for (const Value& v : values) {
+            if (!setValueIn(hive, file_, key, v.name, v.data, err)) {
+                return false;
+            }
+            changed = true;
         }
-        changed = true;
         return true;
     });
 }
@@ -629,6 +657,11 @@ bool createKey(Hive hive, std::string_view key, Error* err) {
 bool writeValue(Hive hive, std::string_view key, std::string_view name, std::string_view data,
                 Error* err) {
     return HiveStore(hiveFile(hive), hive).writeValue(key, name, data, err);
+}
+
+bool createKeyWithValues(Hive hive, std::string_view key, const std::vector<Value>& values,
+                         Error* err) {
+    return HiveStore(hiveFile(hive), hive).createKeyWithValues(key, values, err);
 }
 
 bool deleteValue(Hive hive, std::string_view key, std::string_view name, Error* err) {

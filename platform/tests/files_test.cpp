@@ -1,17 +1,18 @@
 #include "platform/files.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "filesizelimit.h"
+
 namespace fs = std::filesystem;
 using namespace tav::files;
+using tav::testing::FileSizeLimit;
 
 // While nonzero, rename() fails with this error number. The test program's own rename stands in
 // front of the C library's, so a replace can be made to fail after its temporary file is written.
@@ -28,28 +29,6 @@ extern "C" int rename(const char* from, const char* to) {
 }
 
 namespace {
-
-// Makes writes beyond `bytes` fail with EFBIG (for root as well).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = m_old;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 fs::path freshDir(const char* name) {
     const fs::path dir = fs::path(TAV_TEST_BINARY_DIR) / name;

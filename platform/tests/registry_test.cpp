@@ -213,6 +213,31 @@ TEST(RegistryHive, WritesNeedAnExistingKeyAndDeletesRemoveExactly) {
     }
 }
 
+TEST(RegistryHive, KeyWithValuesIsStoredInOneWrite) {
+    const fs::path file = freshDir("with_values") / "HKCU.reg";
+    const HiveStore hive(file, Hive::User);
+    ASSERT_TRUE(hive.createKey(kOptions));
+    ASSERT_TRUE(hive.writeValue(kOptions, "Kept", "1"));
+    ASSERT_TRUE(hive.createKeyWithValues(kParameters, {{"B", "2"}, {"A", "1"}, {"b", "3"}}));
+    ASSERT_TRUE(hive.createKeyWithValues(kOptions, {{"kept", "0"}, {"New", "x"}}));
+    EXPECT_EQ(bytesOf(file), "REGEDIT4\r\n"
+                             "\r\n"
+                             "[SOFTWARE\\ORVEL\\TAVORA\\OPTIONS]\r\n"
+                             "\"Kept\"=\"0\"\r\n"
+                             "\"New\"=\"x\"\r\n"
+                             "\r\n"
+                             "[SOFTWARE\\ORVEL\\TAVORA\\PARAMETERS]\r\n"
+                             "\"B\"=\"3\"\r\n"
+                             "\"A\"=\"1\"\r\n");
+    Error err;
+    EXPECT_FALSE(hive.createKeyWithValues("", {{"N", "1"}}, &err));
+    EXPECT_EQ(err.code, win::ERROR_INVALID_PARAMETER);
+    const fs::path machine = file.parent_path() / "HKLM.reg";
+    EXPECT_FALSE(HiveStore(machine, Hive::Machine).createKeyWithValues("A", {{"N", "1"}}, &err));
+    EXPECT_EQ(err.code, win::ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(fs::exists(machine));
+}
+
 TEST(RegistryHive, UnwritableHivesRefuseWritesAndKeepTheirBytes) {
     const fs::path dir = freshDir("readonly");
     const std::string text = "REGEDIT4\r\n\r\n[A]\r\n\"N\"=\"1\"\r\n";

@@ -88,6 +88,12 @@ public:
     bool writeValue(std::string_view key, std::string_view name, std::string_view data,
                     Error* err = nullptr) const;
 
+    // Creates the key when missing (with its missing parents) and sets every one of `values` in
+    // it as writeValue does, in order, in one atomic replace of the hive: either all of it is
+    // stored or, on failure, the hive is left as it was.
+    bool createKeyWithValues(std::string_view key, const std::vector<Value>& values,
+                             Error* err = nullptr) const;
+
     // Removes one value; fails with ERROR_FILE_NOT_FOUND when the key or value is missing.
     bool deleteValue(std::string_view key, std::string_view name, Error* err = nullptr) const;
 
@@ -110,6 +116,8 @@ std::optional<std::vector<std::string>> subkeys(Hive hive, std::string_view key,
 bool createKey(Hive hive, std::string_view key, Error* err = nullptr);
 bool writeValue(Hive hive, std::string_view key, std::string_view name, std::string_view data,
                 Error* err = nullptr);
+bool createKeyWithValues(Hive hive, std::string_view key, const std::vector<Value>& values,
+                         Error* err = nullptr);
 bool deleteValue(Hive hive, std::string_view key, std::string_view name, Error* err = nullptr);
 bool deleteKey(Hive hive, std::string_view key, Error* err = nullptr);
 
