@@ -177,6 +177,37 @@ TEST_F(PropertyPageTest, ApplyWithoutChangeLeavesBytesAndTime) {
     EXPECT_EQ(mtimeNs(path("a.lyt")), time);
 }
 
+TEST_F(PropertyPageTest, WriteThatFailsNamesItsField) {
+    struct Case {
+        const char* edit;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"version", "Cannot modify key configuration version.\nAccess is denied."},
+        {"user info", "Cannot modify user info.\nAccess is denied."},
+        {"lock time", "Cannot modify lock time.\nAccess is denied."},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("w%1.lyt").arg(i++);
+        LytPropertyPage& p = page(name);
+        const std::string_view edit = c.edit;
+        if (edit == "version") {
+            p.edtVersionMinor->setText("09");
+        } else if (edit == "user info") {
+            p.edtUserInfo->setPlainText("new");
+        } else {
+            p.edtLockTime->setText("9");
+        }
+        // Made read-only after the page was filled: the library refuses the write.
+        ASSERT_TRUE(QFile::setPermissions(path(name), QFile::ReadOwner));
+        ScriptedDialogs script;
+        EXPECT_FALSE(p.apply()) << c.edit;
+        ASSERT_EQ(script.asked().size(), 1u) << c.edit;
+        EXPECT_EQ(script.asked()[0].text, c.message);
+    }
+}
+
 TEST_F(PropertyPageTest, ReadOnlyFileLocksEveryEdit) {
     makeLyt(path("a.lyt"), {"05.06"});
     ASSERT_TRUE(QFile::setPermissions(path("a.lyt"), QFile::ReadOwner | QFile::ReadGroup));

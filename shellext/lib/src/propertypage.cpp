@@ -276,43 +276,32 @@ bool LytPropertyPage::apply() {
     if (!file.isOpen()) {
         return fail(2000, {path_, systemMessage(file.openError(), language_)});
     }
+    // Steps in order, each writing its field when the stored value can be read and differs; the
+    // first failure ends the apply, and the fields written before it are still saved.
     bool written = false;
-    // The failure of a write, with its message; the fields written before it are still saved.
-    auto writeFailed = [&](int textNumber) {
-        const std::uint32_t error = GetLastError();
-        if (written) {
-            file.close(true);
+    int failedText = 0;
+    std::uint32_t writeError = 0;
+    auto step = [&](int text, bool wanted, const auto& stored, const auto& value, auto write) {
+        if (failedText != 0 || !wanted || !stored || *stored == value) {
+            return;
         }
-        return fail(textNumber, {systemMessage(error, language_)});
+        if (write() == 0) {
+            writeError = GetLastError();
+            failedText = text;
+        } else {
+            written = true;
+        }
     };
-    if (versionRead_) {
-        const std::optional<QByteArray> stored = file.version();
-        if (stored && *stored != newVersion) {
-            if (LytWriteFileVersionA(file.handle(), newVersion.constData(),
-                                     static_cast<std::int32_t>(newVersion.size())) == 0) {
-                return writeFailed(2003);
-            }
-            written = true;
-        }
-    }
-    if (userInfoRead_) {
-        const std::optional<QByteArray> stored = file.userInfo();
-        if (stored && *stored != newUserInfo) {
-            if (LytWriteUserInfoA(file.handle(), newUserInfo.constData(),
-                                  static_cast<std::int32_t>(newUserInfo.size())) == 0) {
-                return writeFailed(2006);
-            }
-            written = true;
-        }
-    }
-    if (lockTimeRead_) {
-        const std::optional<std::uint32_t> stored = file.lockTime();
-        if (stored && *stored != newLockTime) {
-            if (LytWritePanelLockTime(file.handle(), newLockTime) == 0) {
-                return writeFailed(2009);
-            }
-            written = true;
-        }
+    const LytFileHandle h = file.handle();
+    step(2003, versionRead_, file.version(), newVersion,
+         [&] { return LytWriteFileVersionA(h, newVersion.constData(), int(newVersion.size())); });
+    step(2006, userInfoRead_, file.userInfo(), newUserInfo,
+         [&] { return LytWriteUserInfoA(h, newUserInfo.constData(), int(newUserInfo.size())); });
+    step(2009, lockTimeRead_, file.lockTime(), newLockTime,
+         [&] { return LytWritePanelLockTime(h, newLockTime); });
+    if (failedText != 0) {
+        file.close(written);
+        return fail(failedText, {systemMessage(writeError, language_)});
     }
     // Saved only when a field was written: applying nothing leaves the file untouched.
     if (const std::uint32_t error = file.close(written)) {
