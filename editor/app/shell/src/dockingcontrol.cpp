@@ -3,11 +3,15 @@
 #include "editorshell/commandtable.h"
 #include "editorshell/pictures.h"
 
+#include <platform/dialogs.h>
 #include <platform/files.h>
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QHBoxLayout>
@@ -18,6 +22,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWidgetAction>
 
 #include <system_error>
@@ -106,6 +111,14 @@ void DocumentWindow::setDisplaySetting(int setting) {
     Qt::WindowFlags flags = windowFlags();
     flags.setFlag(Qt::WindowMinimizeButtonHint, setting != 0);
     setWindowFlags(flags);
+}
+
+void DocumentWindow::activate() {
+    show();
+    m_owner.retile();
+    if (QMdiArea* area = mdiArea()) {
+        area->setActiveSubWindow(this);
+    }
 }
 
 bool DocumentWindow::requestHide() {
@@ -433,6 +446,44 @@ StatusPanel* DockingControl::statusPanel(const QString& key) const {
 
 QStringList DockingControl::commandKeys() const {
     return m_commandKeys;
+}
+
+void DockingControl::setCommandPicture(const QString& commandKey, const QString& pictureKey) {
+    if (QAction* action = command(commandKey)) {
+        action->setIcon(PictureByKey(pictureKey));
+    }
+}
+
+void DockingControl::showCustomizeDialog(QWidget* parent) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("frmCustomizeToolbars"));
+    if (const QAction* customize = command(QStringLiteral("ViewToolbarsCustomize"))) {
+        dialog.setWindowTitle(QString(customize->text()).remove(QLatin1Char('&')));
+    }
+    auto* layout = new QVBoxLayout(&dialog);
+    QList<QPair<QToolBar*, QCheckBox*>> boxes;
+    for (const BarDef& bar : BarTable()) {
+        QToolBar* toolbar =
+            bar.kind == BarKind::Toolbar ? this->toolbar(QString::fromLatin1(bar.key)) : nullptr;
+        if (!toolbar) {
+            continue;
+        }
+        auto* box = new QCheckBox(toolbar->windowTitle(), &dialog);
+        box->setObjectName(QString::fromLatin1(bar.key));
+        box->setChecked(!toolbar->isHidden());
+        layout->addWidget(box);
+        boxes.append({toolbar, box});
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (tav::dialogs::execDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    for (const auto& [toolbar, box] : boxes) {
+        toolbar->setVisible(box->isChecked());
+    }
 }
 
 DocumentWindow* DockingControl::addDocument(const QString& key, const QString& caption,

@@ -70,13 +70,16 @@ void arrows(QPainter& p, bool vertical, bool horizontal) {
     }
 }
 
-void padlock(QPainter& p, const QRectF& body) {
+void padlock(QPainter& p, const QRectF& body, bool open = false) {
     p.setPen(QPen(kInk, 1.4));
     p.setBrush(Qt::NoBrush);
-    const QRectF shackle(body.left() + body.width() * 0.2, body.top() - body.height() * 0.8,
+    // An open lock has its shackle lifted.
+    const double lift = open ? body.height() * 0.35 : 0.0;
+    const QRectF shackle(body.left() + body.width() * 0.2, body.top() - body.height() * 0.8 - lift,
                          body.width() * 0.6, body.height() * 1.2);
     p.drawArc(shackle, 0, 180 * 16);
-    p.drawLine(QPointF(shackle.left(), shackle.center().y()), QPointF(shackle.left(), body.top()));
+    p.drawLine(QPointF(shackle.left(), shackle.center().y()),
+               QPointF(shackle.left(), open ? shackle.center().y() + lift : body.top()));
     p.drawLine(QPointF(shackle.right(), shackle.center().y()),
                QPointF(shackle.right(), body.top()));
     p.setBrush(QColor(214, 170, 40));
@@ -222,6 +225,20 @@ QPixmap StatusPicture(const QString& pictureKey) {
         p.setBrush(connected ? QColor(30, 160, 60) : QColor(190, 40, 40));
         p.drawEllipse(QRectF(8.5, 8.5, 7, 7));
     });
+}
+
+} // namespace tav::editor
+
+namespace tav::editor {
+
+QIcon PictureByKey(const QString& pictureKey) {
+    if (pictureKey == QLatin1String(kPictureLockedOn) ||
+        pictureKey == QLatin1String(kPictureLockedOff)) {
+        const bool open = pictureKey == QLatin1String(kPictureLockedOff);
+        return QIcon(draw([open](QPainter& p) { padlock(p, QRectF(3.5, 7.5, 9, 7), open); }));
+    }
+    const QPixmap status = StatusPicture(pictureKey);
+    return status.isNull() ? QIcon() : QIcon(status);
 }
 
 } // namespace tav::editor

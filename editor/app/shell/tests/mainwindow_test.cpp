@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QKeyEvent>
@@ -411,7 +413,49 @@ TEST_F(MainWindowTest, SplashFadesInAndHandsOverAtTheSixtyEighthTick) {
     EXPECT_EQ(handOvers, 1) << "once";
 }
 
+TEST_F(MainWindowTest, CommandPicturesByKey) {
+    frmMain window;
+    window.Load();
+    for (const char* key :
+         {kPictureLockedOn, kPictureLockedOff, kPictureConnected, kPictureNotConnected}) {
+        EXPECT_FALSE(PictureByKey(QLatin1String(key)).isNull()) << key;
+    }
+    window.docking().setCommandPicture(QStringLiteral("EditLockPosition"),
+                                       QLatin1String(kPictureLockedOn));
+    EXPECT_FALSE(window.commands().m_objEditLockPosition->icon().isNull());
+    window.docking().setCommandPicture(QStringLiteral("EditLockPosition"),
+                                       QStringLiteral("no such picture"));
+    EXPECT_TRUE(window.commands().m_objEditLockPosition->icon().isNull());
+}
+
 class MainWindowScreenshot : public MainWindowTest {};
+
+TEST_F(MainWindowScreenshot, CustomizeDialogShowsAndHidesToolbars) {
+    frmMain window;
+    window.Load();
+    window.show();
+    const QString folder = tav::testing::screenshotFolder(QStringLiteral(TAV_TEST_BINARY_DIR));
+    dialogs().answerDialog([&](QDialog& dialog) {
+        auto* draw = dialog.findChild<QCheckBox*>(QStringLiteral("Toolbar_Draw"));
+        ASSERT_NE(draw, nullptr);
+        EXPECT_TRUE(draw->isChecked());
+        EXPECT_EQ(draw->text(), text(5806));
+        dialog.adjustSize();
+        EXPECT_TRUE(dialog.grab().save(folder + QStringLiteral("/editor-customize-toolbars.png")));
+        draw->setChecked(false);
+        dialog.accept();
+    });
+    window.docking().showCustomizeDialog(&window);
+    EXPECT_TRUE(window.commands().m_objToolbarDraw->isHidden());
+    EXPECT_FALSE(window.commands().m_objToolbarZoom->isHidden());
+    // Cancel changes nothing.
+    dialogs().answerDialog([](QDialog& dialog) {
+        dialog.findChild<QCheckBox*>(QStringLiteral("ToolBar_Zoom"))->setChecked(false);
+        dialog.reject();
+    });
+    window.docking().showCustomizeDialog(&window);
+    EXPECT_FALSE(window.commands().m_objToolbarZoom->isHidden());
+}
 
 TEST_F(MainWindowScreenshot, AfterStart) {
     frmMain window(EditorParts());

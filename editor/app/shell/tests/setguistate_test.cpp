@@ -34,6 +34,13 @@ void PrintTo(const GuiCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// A project in device interface mode on that target system with that panel lock time.
+void lockableProject(EditorState& s, const char* targetSystem, std::int32_t lockTime) {
+    s.gudtProject.Settings.lngHPXEnabled = 1;
+    s.gudtProject.Settings.strTargetSystem = QString::fromLatin1(targetSystem);
+    s.gudtProject.Settings.lngPanelLockTime = lockTime;
+}
+
 const std::vector<GuiCase>& cases() {
     static const std::vector<GuiCase> table = {
         {"OneLinkChannelKeepsTheOverviewsOff",
@@ -247,9 +254,7 @@ const std::vector<GuiCase>& cases() {
          {{"ProjectTransfer", false}, {"ViewOnlineMode", false}}},
         {"LockedDevicesForAKnownMainPanel",
          [](EditorState& s, Fixture& f) {
-             s.gudtProject.Settings.lngHPXEnabled = 1;
-             s.gudtProject.Settings.strTargetSystem = QStringLiteral("VD30 Box PC");
-             s.gudtProject.Settings.lngPanelLockTime = 500;
+             lockableProject(s, "VD30 Box PC", 500);
              f.channels[0]->addUnit(2);
          },
          1,
@@ -259,8 +264,7 @@ const std::vector<GuiCase>& cases() {
          {{"DeviceDefineLockedDevices", true}, {"DeviceExportLegendStrip", false}}},
         {"LockedDevicesNeedALockTime",
          [](EditorState& s, Fixture& f) {
-             s.gudtProject.Settings.lngHPXEnabled = 1;
-             s.gudtProject.Settings.strTargetSystem = QStringLiteral("VD30 Box PC");
+             lockableProject(s, "VD30 Box PC", 0);
              f.channels[0]->addUnit(2);
          },
          1,
@@ -270,9 +274,7 @@ const std::vector<GuiCase>& cases() {
          {{"DeviceDefineLockedDevices", false}}},
         {"LockedDevicesNeedMultiPanelSupport",
          [](EditorState& s, Fixture& f) {
-             s.gudtProject.Settings.lngHPXEnabled = 1;
-             s.gudtProject.Settings.strTargetSystem = QStringLiteral("BS1214 Operator Panel");
-             s.gudtProject.Settings.lngPanelLockTime = 500;
+             lockableProject(s, "BS1214 Operator Panel", 500);
              f.channels[0]->addUnit(2);
          },
          1,
@@ -282,9 +284,7 @@ const std::vector<GuiCase>& cases() {
          {{"DeviceDefineLockedDevices", false}}},
         {"LockedDevicesNotForAnExtensionUnit",
          [](EditorState& s, Fixture& f) {
-             s.gudtProject.Settings.lngHPXEnabled = 1;
-             s.gudtProject.Settings.strTargetSystem = QStringLiteral("VD30 Box PC");
-             s.gudtProject.Settings.lngPanelLockTime = 500;
+             lockableProject(s, "VD30 Box PC", 500);
              f.channels[0]->addUnit(2).DeviceType = 2;
          },
          1,
@@ -294,9 +294,7 @@ const std::vector<GuiCase>& cases() {
          {{"DeviceDefineLockedDevices", false}}},
         {"LockedDevicesNeedAKnownUnit",
          [](EditorState& s, Fixture& f) {
-             s.gudtProject.Settings.lngHPXEnabled = 1;
-             s.gudtProject.Settings.strTargetSystem = QStringLiteral("VD30 Box PC");
-             s.gudtProject.Settings.lngPanelLockTime = 500;
+             lockableProject(s, "VD30 Box PC", 500);
              f.channels[0]->addUnit(2);
          },
          1,
@@ -306,9 +304,7 @@ const std::vector<GuiCase>& cases() {
          {{"DeviceDefineLockedDevices", false}}},
         {"NoActiveChannel",
          [](EditorState& s, Fixture& f) {
-             s.gudtProject.Settings.lngHPXEnabled = 1;
-             s.gudtProject.Settings.strTargetSystem = QStringLiteral("VD30 Box PC");
-             s.gudtProject.Settings.lngPanelLockTime = 500;
+             lockableProject(s, "VD30 Box PC", 500);
              s.gudtProject.Data.lngLinkConnectors = 3;
              f.channels[0]->addUnit(2).LegendStrips = QStringLiteral("strip.bmp");
              f.channels[0]->selected = 2;

@@ -43,6 +43,8 @@ public:
     void setCaption(const QString& caption) { setWindowTitle(caption); }
     // The hosted form.
     QWidget* form() const { return widget(); }
+    // Shows the window and makes it the active document.
+    void activate();
 
     // 0: the window has no minimise button (it is always a full window, tile or tab); any other
     // number gives it the usual frame buttons.
@@ -120,6 +122,11 @@ public:
     ZoomBox* zoomBox() const { return m_zoomBox; }
     // Every command key, in table order.
     QStringList commandKeys() const;
+    // Gives a command the picture with that key (pictures.h); an unknown key removes it.
+    void setCommandPicture(const QString& commandKey, const QString& pictureKey);
+    // The tool bars' customise dialog: which bars are shown. Runs through the dialog seam;
+    // the bars change only when it is accepted.
+    void showCustomizeDialog(QWidget* parent);
 
     // --- Documents ---
     DocumentWindow* addDocument(const QString& key, const QString& caption, QWidget* form);

@@ -15,6 +15,12 @@ QIcon CommandPicture(const QString& commandKey);
 // "Targetsystem Not Connected 16x16 TrueColor"); a null pixmap for any other key.
 QPixmap StatusPicture(const QString& pictureKey);
 
+// A command picture by its key ("Edit Locked On 16x16 TrueColor", "Edit Locked Off 16x16
+// TrueColor") or a status panel picture; a null icon for any other key.
+QIcon PictureByKey(const QString& pictureKey);
+
+inline constexpr const char* kPictureLockedOn = "Edit Locked On 16x16 TrueColor";
+inline constexpr const char* kPictureLockedOff = "Edit Locked Off 16x16 TrueColor";
 inline constexpr const char* kPictureConnected = "Targetsystem Connected 16x16 16 TrueColor";
 inline constexpr const char* kPictureNotConnected = "Targetsystem Not Connected 16x16 TrueColor";
 
