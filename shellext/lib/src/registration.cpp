@@ -125,12 +125,13 @@ QString execLine(Component c, const QString& program) {
     return line + QLatin1String(" %F");
 }
 
-void appendTexts(QString& out, Component c) {
+// Name and (for an application entry; action groups have none) comment in both languages.
+void appendTexts(QString& out, Component c, bool withComment) {
     const EntryTexts en = entryTexts(c, Language::English);
     const EntryTexts de = entryTexts(c, Language::German);
     out += QLatin1String("Name=") + escapeValue(en.name) + u'\n';
     out += QLatin1String("Name[de]=") + escapeValue(de.name) + u'\n';
-    if (!en.comment.isEmpty()) {
+    if (withComment && !en.comment.isEmpty()) {
         out += QLatin1String("Comment=") + escapeValue(en.comment) + u'\n';
         out += QLatin1String("Comment[de]=") + escapeValue(de.comment) + u'\n';
     }
@@ -138,7 +139,7 @@ void appendTexts(QString& out, Component c) {
 
 QString applicationEntry(Component c, const QString& program) {
     QString out = QStringLiteral("[Desktop Entry]\nType=Application\n");
-    appendTexts(out, c);
+    appendTexts(out, c, true);
     out += QLatin1String("Exec=") + execLine(c, program) + u'\n';
     out += QStringLiteral("MimeType=%1;\n").arg(QLatin1String(kLytMimeType));
     out += QLatin1String("NoDisplay=true\nTerminal=false\n");
@@ -147,7 +148,7 @@ QString applicationEntry(Component c, const QString& program) {
 
 QString actionSection(Component c, const QString& program) {
     QString out = QStringLiteral("[Desktop Action %1]\n").arg(QLatin1String(actionId(c)));
-    appendTexts(out, c);
+    appendTexts(out, c, false);
     out += QLatin1String("Exec=") + execLine(c, program) + u'\n';
     return out;
 }
