@@ -30,7 +30,10 @@ namespace {
 // Text numbers.
 constexpr std::int64_t kTitleText = 6002;
 constexpr std::int64_t kReportInvalidText = 10845;
-constexpr std::int64_t kReportReasonText = 10846; // + the validation code 1-12 for the reason
+constexpr std::int64_t kReportReasonText = 10846; // + the validation code for the reason
+// Validation codes with a reason text of their own.
+constexpr std::int32_t kFirstReasonCode = 1;
+constexpr std::int32_t kLastReasonCode = 12;
 
 // The report box keeps about this many characters: its oldest line goes before each append.
 constexpr int kReportLimit = 32000;
@@ -64,6 +67,21 @@ constexpr FamilyNode kFamilies[] = {
     {Family::ExtensionOption, "EXTENSIONOPTION", 10967, "EXTENSIONUNIT", "EXTENSIONUNIT"},
     {Family::ExtensionUnit, "EXTENSIONUNIT", 10768, "EXTENSIONUNIT", "EXTENSIONUNIT"},
 };
+
+} // namespace
+
+std::vector<std::int32_t> HardwareLibTextNumbers() {
+    std::vector<std::int32_t> numbers = {static_cast<std::int32_t>(kTitleText),
+                                         static_cast<std::int32_t>(kReportInvalidText),
+                                         static_cast<std::int32_t>(kReportReasonText)};
+    for (std::int32_t code = kFirstReasonCode; code <= kLastReasonCode; ++code)
+        numbers.push_back(static_cast<std::int32_t>(kReportReasonText + code));
+    for (const FamilyNode& node : kFamilies)
+        numbers.push_back(static_cast<std::int32_t>(node.caption));
+    return numbers;
+}
+
+namespace {
 
 const FamilyNode& familyNode(Family family) {
     for (const FamilyNode& node : kFamilies) {
@@ -436,7 +454,7 @@ std::int32_t clsHardwareLib::HardwareLibCheckHWCFiles(
                 QString line = language.LoadLanguageStringX(kReportInvalidText) + QLatin1Char(' ') +
                                file + QLatin1Char(' ') +
                                language.LoadLanguageStringX(kReportReasonText);
-                if (code >= 1 && code <= 12) {
+                if (code >= kFirstReasonCode && code <= kLastReasonCode) {
                     line += language.LoadLanguageStringX(kReportReasonText + code);
                 }
                 appendReportLine(DebugTextBox, line);

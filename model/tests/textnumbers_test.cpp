@@ -4,6 +4,7 @@
 // must be in the English and in the German catalogue, and neither
 // catalogue may be broken or hold a number twice. Tests are not scanned: they use numbers that
 // are missing on purpose.
+#include "model/clshardwarelib.h"
 #include "model/clslanguage.h"
 
 #include <QDirIterator>
@@ -80,6 +81,22 @@ TEST(TextNumbersTest, EveryNumberTheSourcesUseIsInEveryCatalogue) {
             EXPECT_TRUE(catalogue->contains(id))
                 << "text " << id << " (used in " << where.toStdString() << ") is missing from "
                 << name.toStdString();
+    }
+}
+
+// The model keeps its text numbers in tables (the family captions, a reason text per validation
+// code) that the scan cannot read; the model lists them itself, from the same tables.
+TEST(TextNumbersTest, EveryNumberTheModelShowsIsInEveryCatalogue) {
+    const std::vector<std::int32_t> numbers = HardwareLibTextNumbers();
+    ASSERT_GE(numbers.size(), 23u); // 3 texts of the report and its title, 12 reasons, 8 families
+    for (const QString& name : Catalogues) {
+        const auto catalogue = installed(name);
+        ASSERT_TRUE(catalogue);
+        for (const std::int32_t id : numbers) {
+            EXPECT_TRUE(catalogue->contains(id)) << "text " << id << " (hardware library tree) is "
+                                                 << "missing from " << name.toStdString();
+            EXPECT_FALSE(catalogue->text(id).isEmpty()) << id << " in " << name.toStdString();
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -61,6 +62,10 @@ private:
     QRectF m_rect;
     int m_dotsPerInch = 0;
 };
+
+// Every language text number the hardware library tree shows (family captions, the report
+// line's texts and reasons, the failure title), for the check that the catalogues hold them.
+std::vector<std::int32_t> HardwareLibTextNumbers();
 
 class clsHardwareLib {
 public:
