@@ -44,10 +44,20 @@ bool placeCodes(const udtZukBaseElement_ZUK_SCANCODE& record, clsCompiler::CodeB
     return true;
 }
 
-// A number as at least three digits, the sign in front ("-001").
-QString threeDigits(std::int32_t n) {
-    const QString digits = QString::number(std::abs(std::int64_t{n})).rightJustified(3, u'0');
-    return n < 0 ? u'-' + digits : digits;
+// Appends a number as at least three digits, the sign in front ("-001").
+void appendThreeDigits(QString& line, std::int32_t n) {
+    if (n < 0) {
+        line += u'-';
+    }
+    const std::int64_t magnitude = std::abs(std::int64_t{n});
+    if (magnitude < 1000) {
+        const auto digit = [](std::int64_t d) { return QChar(static_cast<char16_t>(u'0' + d)); };
+        const QChar digits[3] = {digit(magnitude / 100), digit(magnitude / 10 % 10),
+                                 digit(magnitude % 10)};
+        line.append(digits, 3);
+    } else {
+        line += QString::number(magnitude);
+    }
 }
 
 } // namespace
@@ -220,26 +230,40 @@ QString clsCompiler::CreateDebugOutputStringByElement(
     const std::int32_t shown = type == element::Led ? key.lngLedHardwareNumber
                                : keySwitch          ? key.lngKeyHardwareNumber
                                                     : key.lngButtonHardwareNumber;
-    QString line = QStringLiteral("\t\t") + Text(kTextElement) + QStringLiteral(" (") +
-                   threeDigits(l) + u',' + threeDigits(shown) + QStringLiteral("):");
+    // Built in place: one line per key and layer is the build's most frequent work.
+    QString line;
+    line.reserve(128);
+    line += QLatin1String("\t\t");
+    line += Text(kTextElement);
+    line += QLatin1String(" (");
+    appendThreeDigits(line, l);
+    line += u',';
+    appendThreeDigits(line, shown);
+    line += QLatin1String("):");
     const int codes = pressCount + releaseCount;
     if (keySwitch) {
-        line += u' ' + Text(kTextKeySwitch) + u' ' +
-                QString::number(keySwitchCounters.at(static_cast<std::size_t>(layer - 1)));
+        line += u' ';
+        line += Text(kTextKeySwitch);
+        line += u' ';
+        line += QString::number(keySwitchCounters.at(static_cast<std::size_t>(layer - 1)));
     } else if (type != element::Led) {
+        static constexpr char16_t kHex[] = u"0123456789ABCDEF";
         for (int i = 0; i < codes && i < CodeBufferSize; ++i) {
-            line += u' ' + QString::number(buffer[static_cast<std::size_t>(i)], 16)
-                               .rightJustified(2, u'0')
-                               .toUpper();
+            const std::uint8_t byte = buffer[static_cast<std::size_t>(i)];
+            const QChar digits[3] = {u' ', kHex[byte >> 4], kHex[byte & 0x0F]};
+            line.append(digits, 3);
         }
     }
     const std::int32_t ledType = LedTypeOfLayer(key, layer);
     if (ledType != element::LedNotEnabled) {
         if (codes > 0) {
-            line += QStringLiteral(" ,");
+            line += QLatin1String(" ,");
         }
+        line += QLatin1String(" LED=");
         const std::int32_t name = element::LedTypeTextId(ledType);
-        line += QStringLiteral(" LED=") + (name != 0 ? Text(name) : QString());
+        if (name != 0) {
+            line += Text(name);
+        }
     }
     return line;
 }

@@ -20,23 +20,31 @@ void ListingBuffer::TrimOnce() {
 }
 
 void ListingBuffer::Append(const QString& line) {
-    for (const QString& part : line.split(kBreak)) {
-        if (m_length > m_cap) {
-            TrimOnce();
-        }
-        if (m_lines.empty() && !m_leadingBreak) {
-            // An empty text: the break goes in front of the first line.
-            m_leadingBreak = true;
-            m_length = 2;
-        } else {
-            if (m_lines.empty()) {
-                m_lines.emplace_back(); // the text is one lone CR LF
-            }
-            m_length += 2; // the break between the last line and this one
-        }
-        m_length += part.size();
-        m_lines.push_back(part);
+    if (!line.contains(kBreak)) {
+        AppendOne(line);
+        return;
     }
+    for (const QString& part : line.split(kBreak)) {
+        AppendOne(part);
+    }
+}
+
+void ListingBuffer::AppendOne(const QString& part) {
+    if (m_length > m_cap) {
+        TrimOnce();
+    }
+    if (m_lines.empty() && !m_leadingBreak) {
+        // An empty text: the break goes in front of the first line.
+        m_leadingBreak = true;
+        m_length = 2;
+    } else {
+        if (m_lines.empty()) {
+            m_lines.emplace_back(); // the text is one lone CR LF
+        }
+        m_length += 2; // the break between the last line and this one
+    }
+    m_length += part.size();
+    m_lines.push_back(part);
 }
 
 void ListingBuffer::Clear() {

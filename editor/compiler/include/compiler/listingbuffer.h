@@ -26,6 +26,7 @@ public:
 
 private:
     void TrimOnce();
+    void AppendOne(const QString& part);
 
     qsizetype m_cap;
     bool m_leadingBreak = false; // the text starts with CR LF
