@@ -129,4 +129,12 @@ std::int32_t DetectWindowsCESystem(udtConnectionInfo& connection,
     }
 }
 
+void DetectConnectedSystems(udtConnectionInfo& connection, QWidget* parent) {
+    const tav::model::clsTargetSystem targetSystems;
+    DetectHPXDevice(connection, tav::hpx::programLibrary(), targetSystems);
+    CeDetectionOptions options;
+    options.parent = parent;
+    DetectWindowsCESystem(connection, targetSystems, options);
+}
+
 } // namespace tav::editor

@@ -218,4 +218,19 @@ TEST_F(CeDetection, NoPlatformGivesFourAndTheProbeIsStillDeleted) {
     }
 }
 
+TEST_F(CeDetection, BothKindsAsTheEditorRunsThem) {
+    const fs::path panel = scratch / "Panel";
+    cetest::writeText(panel / "device.ini", "[Device]\nType=6\n");
+    ScopedEnv panelEnv("TAVORA_PANEL_DEVICE", panel);
+    CeDeviceSpec spec;
+    spec.controllerType = 8;
+    CeDevice device(scratch, spec);
+    DetectConnectedSystems(connection, nullptr);
+    EXPECT_EQ(connection.blnHPXConnection, kTrue);
+    EXPECT_EQ(connection.strHPXSystem, QStringLiteral("VD30 Box PC"));
+    EXPECT_EQ(connection.blnCEConnection, kTrue);
+    EXPECT_EQ(connection.strCESystem, QStringLiteral("BS1214 Operator Panel"));
+    EXPECT_TRUE(script.asked().empty());
+}
+
 } // namespace

@@ -61,4 +61,9 @@ std::int32_t DetectWindowsCESystem(udtConnectionInfo& connection,
                                    const tav::model::clsTargetSystem& targetSystems,
                                    const CeDetectionOptions& options = {});
 
+// Step 13 of the main window's load as the editor runs it: DetectHPXDevice over the library
+// beside the program, then DetectWindowsCESystem with the editor's options, both on the
+// installation's target systems. `parent` owns the message box.
+void DetectConnectedSystems(udtConnectionInfo& connection, QWidget* parent);
+
 } // namespace tav::editor
