@@ -78,6 +78,7 @@ ctlTAVPanelViewer::ctlTAVPanelViewer(QWidget* parent) : QWidget(parent) {
         image.widget->setEnabled(false);
     }
     m_Badge->raise();
+    createMenus();
     applyGeometry();
 }
 

@@ -2,6 +2,7 @@
 // bitmap (with an extension option's bitmap drawn in), and one key element per listed key.
 #include "panelview/ctltavpanelviewer.h"
 
+#include "defaultkeyconfiguration.h"
 #include "keydefinition.h"
 #include "numbertext.h"
 #include "panelview/clsorvhwcfileparser.h"
@@ -102,13 +103,10 @@ ElementSettings readSettings(const QString& fileName, QStringList& failures) {
     ElementSettings settings;
     settings.ShowDefined = registry.LoadTavoraUserSpecificOption(model::enumShowDefined);
     settings.WizardOn = registry.LoadTavoraUserSpecificOption(model::enumButtonWizard);
-    // An empty value reads as 0, as every empty setting does.
+    // A blank value converts to no number, as in the element's own refresh.
     const auto parameter = [&](model::enumZukParameters index, std::int64_t lowest,
                                std::int64_t highest) -> std::optional<std::int32_t> {
         const QString text = registry.LoadTavoraUserSpecificParameters(index).trimmed();
-        if (text.isEmpty()) {
-            return 0;
-        }
         const auto value = detail::ParseWholeNumber(text);
         if (!value || *value < lowest || *value > highest) {
             failures << QStringLiteral("%1: setting %2: \"%3\" is not a usable number")
@@ -215,7 +213,6 @@ std::int32_t ctlTAVPanelViewer::OpenTVDFile(const QString& strHWCFileName,
 void ctlTAVPanelViewer::loadPanelKeys(const QString& strFile, std::int16_t& intCounter,
                                       std::int16_t intZoomFactor, std::int32_t lngImport,
                                       std::int32_t lngOffsetX, std::int32_t lngOffsetY) {
-    (void)lngImport; // the default key configuration comes with its own change
     const common::clsIniReader reader;
     const QString fileName = common::File().Path2Name(strFile);
     const ElementSettings settings = readSettings(fileName, m_LoadFailures);
@@ -290,6 +287,12 @@ void ctlTAVPanelViewer::loadPanelKeys(const QString& strFile, std::int16_t& intC
             created->setWizardOptions(element::ManuallyDefined);
             created->setShowX(m_ShowLabX);
             created->setShowXPermanent(m_ShowLabXPermanent);
+            if (lngImport == 1) {
+                if (const auto defaults =
+                        detail::DefaultDefinition(key, created->ElementType(), m_TargetSystem)) {
+                    created->SetZukBaseElementDefinition(*defaults);
+                }
+            }
         }
         if (intCounter == kLastKeyNumber) {
             return;

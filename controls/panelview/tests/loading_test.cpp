@@ -328,8 +328,9 @@ TEST_F(PanelViewLoading, ASettingThatDoesNotConvertIsLeftOutAndNamed) {
     EXPECT_EQ(view->nButtonsOnPanel(), 2);
     EXPECT_EQ(view->BaseElement(2)->FocusColor(), 0);
     EXPECT_EQ(view->BaseElement(2)->KeyDefinedColor(), 0);
-    ASSERT_EQ(view->LoadFailures().size(), 1);
-    EXPECT_TRUE(view->LoadFailures()[0].contains(QStringLiteral("FocusColor")));
+    ASSERT_EQ(view->LoadFailures().size(), 2);
+    EXPECT_TRUE(view->LoadFailures()[0].contains(QStringLiteral("KeyDefinedColor")));
+    EXPECT_TRUE(view->LoadFailures()[1].contains(QStringLiteral("FocusColor")));
 }
 
 // Every sample unit of the installation loads one element per key it lists.
@@ -380,7 +381,8 @@ TEST_F(PanelViewScreenshot, SampleUnitWithOption) {
         testing::screenshotFolder(QStringLiteral(TAV_TEST_BINARY_DIR "/screenshots"));
     for (const std::int16_t zoom : {std::int16_t{100}, std::int16_t{200}}) {
         QWidget window;
-        window.setStyleSheet(QStringLiteral("background: #808080"));
+        window.setPalette(QPalette(QColor(0x80, 0x80, 0x80)));
+        window.setAutoFillBackground(true);
         auto* view = new ctlTAVPanelViewer(&window);
         ASSERT_EQ(
             view->OpenTVDFile(sampleTvd("CV4-121-32K.tvd"), zoom, 0, sampleTvd("EO-4K-KS.tvd")), 0);

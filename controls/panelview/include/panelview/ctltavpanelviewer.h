@@ -10,6 +10,8 @@
 // No member lets an exception out. User-interface thread only.
 #pragma once
 
+#include "element/zukbaseelementtypes.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointer>
@@ -22,10 +24,12 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
 
 namespace tav::element {
 class ctlTAVBaseElement;
-}
+class PropertyBag;
+} // namespace tav::element
 
 namespace tav::panelview {
 
@@ -342,6 +346,55 @@ public:
     // Sets FocusVisible of every element (the template included) to Visible where it differs.
     void AllButtonFocusVisible(bool Visible);
 
+    // Places the connector images for zoom `Zoom` (percent): an extension unit places the
+    // connectors that have a unit attached, a main panel all four when nExtensionConnectors is
+    // 0-4 (nothing otherwise). Each image shows the picture of its connector's edge, at its own
+    // size, at the offset along that edge; right and bottom images lie flush with the edge; a
+    // connector of another type keeps its picture and moves to (0, 0). 0; 1 after a failure.
+    std::int32_t SetExtensionConnectors(std::int32_t Zoom);
+
+    // Rescales the loaded unit to `intZoomFactor` percent: the control's size from the file's
+    // bmpsize (whole twips), the bitmap and frame with it, every element (the template included)
+    // to its OriginalPosX/Y at the new zoom, then the connector images. 0 (also when no file was
+    // loaded, changing nothing); 1 for a zoom outside 10-200 or a file without a usable bmpsize,
+    // before anything changed.
+    std::int32_t Zoom(std::int16_t intZoomFactor);
+
+    // Re-applies the user's settings: the frame colour (stops there when it does not convert),
+    // the two X options, the badge again in port-number mode, then every element's owner window
+    // and its own Refresh.
+    void Refresh();
+
+    // A copy of element n's definition (0 the template); the empty record (all numbers 0, LED
+    // types 0, no codes, no texts) when there is no element n.
+    element::udtZukBaseElement_ScanCodeInfo
+    GetZukBaseElementDefinition(std::int32_t lngZukBaseElementNumber) const;
+    // Gives element n the definition; nothing for a number without element. Raises nothing.
+    void SetZukBaseElementDefinition(std::int32_t lngZukBaseElementNumber,
+                                     const element::udtZukBaseElement_ScanCodeInfo& info);
+    // Opens element n's button wizard or configuration dialog (nothing for key switches). 0; 1
+    // when there is no element n.
+    std::int32_t OpenConfigurationDialog(std::int32_t lngLogicalButtonNumber);
+
+    // True when a loaded element with an LED (Led, OvalLed, RectLed; the template not counted)
+    // has LED function LedType in layer Layer (1-4); LedNotEnabled and other layers give false.
+    bool CheckIfLedIsAlreadyDefinedOnPanel(std::int32_t LedType, std::int32_t Layer) const;
+    // The question an element asks its panel view: in device interface mode answered from this
+    // unit alone; otherwise passed to the nearest ancestor with the same invokable member (the
+    // system view). False when no ancestor can be asked or the call fails.
+    Q_INVOKABLE bool CheckIfLedIsAlreadyDefined(int LedType, int Layer);
+
+    // --- Persistence --------------------------------------------------------------------------
+
+    // Writes the 40 persisted properties into the bag, in save order, leaving out a value equal
+    // to its default (text keys default to the number 0, so an empty text is written). Stops at
+    // the first value that cannot be written.
+    void WriteProperties(element::PropertyBag& bag) const;
+    // Restores them in restore order through the set accessors (SelectedBaseElementIndex is
+    // stored without its set accessor); an absent key gives its default, "0" for texts. The first
+    // value that does not convert to its property's type ends the restore there.
+    void ReadProperties(const element::PropertyBag& bag);
+
     // --- The control surface (for the host and for tests) -------------------------------------
 
     // The extender geometry in twips in the host's coordinates: Move sets the position (and
@@ -372,6 +425,16 @@ public:
     BadgeState Badge() const;
     // Connector image k (1-4); the default state for any other k.
     ConnectorImageState ConnectorImage(int k) const;
+
+    // The three context menus (key, unit, connector), their items captioned from the language
+    // texts. Owned by the panel view.
+    QMenu* ButtonMenu() const { return m_ButtonMenu; }
+    QMenu* PanelMenu() const { return m_PanelMenu; }
+    QMenu* ExtensionConnectorMenu() const { return m_ExtensionConnectorMenu; }
+    // The system's double-click time in milliseconds, read when the control was created.
+    int DoubleClickTime() const { return m_DoubleClickTime; }
+    // The connector (1-4) whose image was pressed last; -1 none.
+    int SelectedConnectorNumber() const { return m_SelectedConnectorNumber; }
 
     // Lines "<file>: <key>: <reason>" for every key that could not be loaded as it stands and
     // every setting that could not be applied, from the last OpenTVDFile.
@@ -420,6 +483,9 @@ private:
                                    QString& reason) const;
     QImage MergeBitmaps(const QString& strBitmap, const QString& strExtBitmap, std::int32_t lngX,
                         std::int32_t lngY) const;
+    void PlaceConnectorImage(int k, std::int32_t lngType, std::int32_t lngOffset,
+                             std::int32_t lngZoom);
+    void createMenus();
 
     // Properties.
     double m_DPIFontScaleFactor = 1.0;
@@ -463,6 +529,11 @@ private:
 
     // Interaction state shared with the pointer handling.
     bool m_PanelPressPending = false;
+    int m_DoubleClickTime = 0;
+    int m_SelectedConnectorNumber = -1;
+    QMenu* m_ButtonMenu = nullptr;
+    QMenu* m_PanelMenu = nullptr;
+    QMenu* m_ExtensionConnectorMenu = nullptr;
 
     // The control surface.
     float m_Left = 0;
