@@ -24,10 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path deviceFolder(const std::string& suffix = "") {
-    const char* home = std::getenv("TAV_TEST_HOME");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return fs::path(home != nullptr ? home : "/tmp") / "probe" / (info->name() + suffix);
+fs::path deviceFolder() {
+    return cetest::scratchFolder("probe") / "CE";
 }
 
 // The Platform value the device's registry holds; nullopt when there is none.

@@ -21,13 +21,7 @@ namespace devtest {
 namespace fs = std::filesystem;
 
 inline fs::path scratchFolder() {
-    const char* home = std::getenv("TAV_TEST_HOME");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path folder = fs::path(home != nullptr ? home : "/tmp") / "devices" /
-                      info->test_suite_name() / info->name();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
+    return cetest::scratchFolder("devices");
 }
 
 inline std::string readFile(const fs::path& p) {

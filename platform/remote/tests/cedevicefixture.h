@@ -4,8 +4,10 @@
 
 #include "remote/cedevice.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -31,6 +33,17 @@ struct CeDeviceSpec {
                            "[HKEY_LOCAL_MACHINE\\System\\StorageManager\\Profiles\\HDProfile]\r\n"
                            "\"Folder\"=\"Hard Disk\"\r\n";
 };
+
+// A scratch folder of the running test under the test program's home, emptied first.
+inline fs::path scratchFolder(std::string_view area) {
+    const char* home = std::getenv("TAV_TEST_HOME");
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path folder = fs::path(home != nullptr ? home : "/tmp") / std::string(area) /
+                      info->test_suite_name() / info->name();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
 
 inline void writeText(const fs::path& file, std::string_view text) {
     fs::create_directories(file.parent_path());

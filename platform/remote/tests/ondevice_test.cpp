@@ -13,9 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path deviceFolder() {
-    const char* home = std::getenv("TAV_TEST_HOME");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return fs::path(home != nullptr ? home : "/tmp") / "ondevice" / info->name();
+    return cetest::scratchFolder("ondevice") / "CE";
 }
 
 TEST(OnDevice, UndecoratedNames) {

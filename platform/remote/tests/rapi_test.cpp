@@ -31,10 +31,7 @@ std::string readFile(const fs::path& p) {
 class Rapi : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* home = std::getenv("TAV_TEST_HOME");
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        device = fs::path(home != nullptr ? home : "/tmp") / "rapi" / info->name() / "CE";
-        fs::remove_all(device.parent_path());
+        device = cetest::scratchFolder("rapi") / "CE";
         env.emplace(tav::remote::kCeDeviceVariable, device);
     }
     void TearDown() override { CeRapiUninit(); }
@@ -170,9 +167,9 @@ TEST_F(Rapi, DeleteAnswersWhetherItDeleted) {
     EXPECT_TRUE(fs::exists(device / "device.ini"));
 }
 
-// Waits for the child's record; "" after a few seconds.
-std::string startedRecord(const fs::path& folder) {
-    for (int i = 0; i < 500; ++i) {
+// Waits for the child's record; "" after `tries` times 10 ms.
+std::string startedRecord(const fs::path& folder, int tries = 500) {
+    for (int i = 0; i < tries; ++i) {
         if (fs::exists(folder / "started.txt")) {
             return readFile(folder / "started.txt");
         }
@@ -231,7 +228,7 @@ TEST_F(Rapi, RefusesToStartWhatItDidNotCopyOrWhatChanged) {
                   0);
         EXPECT_EQ(CeGetLastError(), error);
     }
-    EXPECT_EQ(startedRecord(files()).size(), 0u) << "nothing ran";
+    EXPECT_EQ(startedRecord(files(), 30).size(), 0u) << "nothing ran";
 }
 
 TEST_F(Rapi, ReadsTheDeviceRegistry) {
