@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,6 +85,35 @@ TEST_F(PropertyPageTest, VersionIsShownOnlyAsTwoPartsAroundADot) {
         LytPropertyPage& p = page(name, {version});
         EXPECT_EQ(p.edtVersionMajor->text(), shown[0]) << version.constData();
         EXPECT_EQ(p.edtVersionMinor->text(), shown[1]) << version.constData();
+    }
+}
+
+TEST_F(PropertyPageTest, VersionNotInTwoPartsMustBeGivenBeforeApply) {
+    LytPropertyPage& p = page("v.lyt", {"1.0.0"});
+    p.edtLockTime->setText("5");
+    {
+        ScriptedDialogs script;
+        EXPECT_FALSE(p.apply());
+        ASSERT_EQ(script.asked().size(), 1u);
+        EXPECT_EQ(script.asked()[0].text, propTexts().text(2002, Language::English));
+    }
+    p.edtVersionMajor->setText("01");
+    p.edtVersionMinor->setText("00");
+    ScriptedDialogs script;
+    EXPECT_TRUE(p.apply());
+    EXPECT_EQ(reread("v.lyt").version, "01.00");
+    EXPECT_EQ(reread("v.lyt").lockTime, 5u);
+}
+
+TEST_F(PropertyPageTest, WhatsThisTexts) {
+    LytPropertyPage& p = page("a.lyt");
+    const std::vector<std::pair<QWidget*, int>> cases = {
+        {p.grpCommon, 3007},       {p.grpPanel, 3007},     {p.edtVersionMajor, 3000},
+        {p.edtVersionMinor, 3000}, {p.txtBuildDate, 3001}, {p.edtUserInfo, 3002},
+        {p.txtCount, 3003},        {p.edtLockTime, 3004},  {p.txtLayerMode, 3005},
+        {p.lblNote, 3006}};
+    for (const auto& [widget, number] : cases) {
+        EXPECT_EQ(widget->whatsThis(), propTexts().text(number, Language::English)) << number;
     }
 }
 
