@@ -1,6 +1,7 @@
 // Loading the sample unit with the most keys (the 12.1 inch panel with its extension option) into
-// a fresh panel view, against reading the same files' key lines with the INI reader alone; the
-// second benchmark prints the ratio of the two as a counter.
+// a fresh panel view, plain and with the default key configuration, against reading the same
+// files' key lines with the INI reader alone; the last benchmark prints the ratio of a plain load
+// to the reading alone as a counter.
 #include "panelview/ctltavpanelviewer.h"
 
 #include "common/inireader.h"
@@ -64,11 +65,12 @@ void prepareSettings() {
     tav::element::OverrideScreenDpi(96);
 }
 
-double loadOnce() {
+double loadOnce(std::int32_t defaults = 0) {
     QElapsedTimer timer;
     timer.start();
     tav::panelview::ctlTAVPanelViewer view;
-    const std::int32_t result = view.OpenTVDFile(kMain, 100, 0, kOption);
+    view.setTargetSystem(QStringLiteral("VD30 Box PC"));
+    const std::int32_t result = view.OpenTVDFile(kMain, 100, defaults, kOption);
     benchmark::DoNotOptimize(result);
     if (result != 0 || view.nButtonsOnPanel() != 41) {
         std::abort();
@@ -109,6 +111,17 @@ void BM_OpenTVDFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_OpenTVDFile)->Unit(benchmark::kMillisecond);
+
+// The same load with the default key configuration of every key.
+void BM_OpenTVDFileWithDefaults(benchmark::State& state) {
+    application();
+    prepareSettings();
+    for (auto _ : state) {
+        loadOnce(1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OpenTVDFileWithDefaults)->Unit(benchmark::kMillisecond);
 
 void BM_ReadKeysWithIniReader(benchmark::State& state) {
     application();
