@@ -5,6 +5,7 @@
 #include "common/file.h"
 #include "model/clslanguage.h"
 #include "model/clstargetsystem.h"
+#include "panelview/controllerpanelnumber.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/lasterror.h"
@@ -83,26 +84,6 @@ struct RuntimeError {
 struct Cancelled {};
 
 const QString kTab = QStringLiteral("\t");
-
-// The controller panel number of a unit: the device address by the channel's keyword.
-std::int64_t controllerPanelNumber(const QString& upperKeyword, std::int64_t address) {
-    if (upperKeyword == QLatin1String("PANELMONITOR")) {
-        return address - 1;
-    }
-    if (upperKeyword == QLatin1String("CVLINK")) {
-        return (address - 1) + 8;
-    }
-    if (upperKeyword == QLatin1String("INTERN")) {
-        return 15;
-    }
-    if (upperKeyword == QLatin1String("BSLINK")) {
-        return 0;
-    }
-    if (upperKeyword == QLatin1String("HLXLINK")) {
-        return address;
-    }
-    return address - 1;
-}
 
 // The text of a Windows error number as the system words it.
 QString windowsErrorText(std::uint32_t code) {
@@ -476,7 +457,7 @@ void clsCompiler::Build::Header() {
 }
 
 void clsCompiler::Build::FindSharedPanelNumbers() {
-    std::set<std::int64_t> used;
+    std::set<std::int32_t> used;
     const int channels = std::clamp(data.lngLinkConnectors, 1, 4);
     for (int n = 1; n <= channels; ++n) {
         CompilerChannel* channel = s.project.Channel(n);
@@ -486,10 +467,9 @@ void clsCompiler::Build::FindSharedPanelNumbers() {
         const QString keyword = channel->LinkConnector();
         const std::int32_t units = channel->Panels();
         for (std::int32_t k = 1; k <= units; ++k) {
-            const std::int64_t p = controllerPanelNumber(keyword.toUpper(), k);
-            if (!used.insert(p).second) {
-                Warn(enumCompilerWarningShape::Unit, kTextWarnPanelShared, keyword, k, 0, 0, 0,
-                     static_cast<std::int32_t>(p));
+            const std::optional<std::int32_t> p = panelview::ControllerPanelNumber(keyword, k);
+            if (p && !used.insert(*p).second) {
+                Warn(enumCompilerWarningShape::Unit, kTextWarnPanelShared, keyword, k, 0, 0, 0, *p);
             }
         }
     }
@@ -512,10 +492,13 @@ void clsCompiler::Build::Channel(CompilerChannel& channel) {
 
 void clsCompiler::Build::Unit(CompilerChannel& channel, const QString& keyword, std::int32_t layer,
                               std::int32_t address) {
-    const std::int64_t p = controllerPanelNumber(keyword.toUpper(), address);
+    const std::optional<std::int32_t> number = panelview::ControllerPanelNumber(keyword, address);
+    if (!number) {
+        throw RuntimeError{kErrorOverflow, c.Text(kTextOverflow) + u' ' + QString::number(address)};
+    }
     CheckCancel();
     const udtTAVPanelViewer_PanelInfo unit = channel.GetZukPanelViewerInfoByDeviceAddress(address);
-    const std::uint8_t panel = ToByte(p);
+    const std::uint8_t panel = ToByte(*number);
     QString lockText;
     // The library refuses a unit's lock group only for a panel it cannot hold; then it would
     // refuse every write of the unit, which is said once instead.
@@ -526,7 +509,7 @@ void clsCompiler::Build::Unit(CompilerChannel& channel, const QString& keyword, 
     c.DebugOutput(QString());
     c.DebugOutput(kTab + kTab + c.Text(kTextUnit) + u' ' + c.Text(kTextUnitAddress) +
                   QString::number(address) + QStringLiteral(", ") + c.Text(kTextUnitPanel) +
-                  QString::number(p) + QStringLiteral(", ") + c.Text(kTextUnitFile) +
+                  QString::number(panel) + QStringLiteral(", ") + c.Text(kTextUnitFile) +
                   common::File().Path2Name(unit.strHwcFileName) + QStringLiteral(", ") + lockText);
     c.DebugOutput(QString());
     c.DebugOutput(kTab + kTab + c.Text(kTextUnitHeading));
