@@ -17,6 +17,9 @@
 //                          answer from the descriptor) and ORVHPX.DLL (a copy of libOrvHpx.so)
 //     Controller/          the keyboard controller ORVHPX.DLL drives (hpx/orvhpx.h)
 //
+// The build lays out the three libraries in <build>/bin/CEDevice/Windows/; a device is set up by
+// copying them into its Windows/ folder and writing its descriptor and registry file.
+//
 // The device counts as present (ActiveSync "installed") only when the folder and its descriptor
 // belong to the user and are not writable by group or others: the folder decides which programs
 // and libraries run, so nobody else may put them there.
