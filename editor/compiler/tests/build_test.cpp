@@ -281,6 +281,29 @@ TEST_F(CompilerTest, BuildWithoutReadyDialogLeavesTheMainWindowToTheCaller) {
     EXPECT_EQ(state.gudtProject.Data.blnCompiled, editor::kTrue);
 }
 
+TEST_F(CompilerTest, LayerModeOutsideTheFilesModesIsNeitherWrittenNorListed) {
+    SimpleProject(*this);
+    state.gudtProject.Settings.lngLayerMode = 3;
+    ASSERT_EQ(Build(), 0);
+    EXPECT_EQ(OutputBytes().at(134), 0);
+    EXPECT_FALSE(listing.text.contains("<5536>"));
+    EXPECT_EQ(warningCount, 0);
+}
+
+TEST_F(CompilerTest, HandHeldSampleCompilesItsInternalUnit) {
+    SetProject(QStringLiteral("H"), QStringLiteral("Lumo 45 Handheld"), 1);
+    auto key = NewKey(element::Rect);
+    key.lngButtonHardwareNumber = 3;
+    key.strLayer1PressScanCode = Codes({0x1C});
+    key.strLayer1ReleaseScanCode = Codes({0xF0, 0x1C});
+    project.AddChannel(QStringLiteral("INTERN")).AddUnit("LM45-HH16.tvd", 0x7FFF).keys = {key};
+    ASSERT_EQ(Build(), 0);
+    EXPECT_EQ(warningCount, 0);
+    const QByteArray file = OutputBytes();
+    ASSERT_EQ(file.size(), 272 + 16 * 12544);
+    EXPECT_EQ(file.mid(256 + 15 * 12544 + 256 + 3 * 24, 5), QByteArray("\x41\x00\x1C\xF0\x1C", 5));
+}
+
 // ---- Refused writes and shared panel numbers ----
 
 struct RefusalCase {
