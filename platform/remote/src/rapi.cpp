@@ -115,8 +115,15 @@ std::optional<fs::path> devicePath(const Session& s, const char16_t* name) {
         SetLastError(win::ERROR_INVALID_PARAMETER);
         return std::nullopt;
     }
+    // The device's root must be a folder of the device itself, not a link to somewhere else.
+    const fs::path root = s.device / remote::kFilesFolder;
+    struct stat st {};
+    if (::lstat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !remote::isPrivateToUser(root)) {
+        SetLastError(win::ERROR_PATH_NOT_FOUND);
+        return std::nullopt;
+    }
     std::uint32_t error = 0;
-    auto path = hpx::resolveDevicePath(s.device / remote::kFilesFolder, *wide, &error);
+    auto path = hpx::resolveDevicePath(root, *wide, &error);
     if (!path) {
         SetLastError(error);
     }

@@ -156,6 +156,21 @@ TEST_F(Rapi, FilesGoUnderTheDeviceRootOnly) {
     }
 }
 
+TEST_F(Rapi, TheRootMustBeTheDevicesOwnFolder) {
+    connect();
+    fs::rename(files(), device / "Elsewhere");
+    fs::create_symlink(device / "Elsewhere", files());
+    EXPECT_FALSE(copy(u"\\LYT.LYT", "x"));
+    EXPECT_EQ(CeGetLastError(), tav::win::ERROR_PATH_NOT_FOUND);
+    EXPECT_FALSE(fs::exists(device / "Elsewhere" / "LYT.LYT"));
+    fs::remove(files());
+    fs::rename(device / "Elsewhere", files());
+    ::chmod(files().c_str(), 0777);
+    EXPECT_FALSE(copy(u"\\LYT.LYT", "x")) << "others may write the root";
+    ::chmod(files().c_str(), 0700);
+    EXPECT_TRUE(copy(u"\\LYT.LYT", "x"));
+}
+
 TEST_F(Rapi, DeleteAnswersWhetherItDeleted) {
     connect();
     ASSERT_TRUE(copy(u"\\Probe.exe", "x"));
