@@ -2,6 +2,7 @@
 // warnings for every write the library refuses.
 #include "compilertestsupport.h"
 
+#include "compiler/systemviewchannel.h"
 #include "platform/dialogs.h"
 #include "platform/lasterror.h"
 
@@ -302,6 +303,31 @@ TEST_F(CompilerTest, HandHeldSampleCompilesItsInternalUnit) {
     const QByteArray file = OutputBytes();
     ASSERT_EQ(file.size(), 272 + 16 * 12544);
     EXPECT_EQ(file.mid(256 + 15 * 12544 + 256 + 3 * 24, 5), QByteArray("\x41\x00\x1C\xF0\x1C", 5));
+}
+
+// Something with the system view's members, as a channel window's control has them.
+struct ViewWithSystemViewMembers {
+    FakeChannel units{QStringLiteral("PANELMONITOR")};
+    std::int32_t Panels() const { return static_cast<std::int32_t>(units.units.size()); }
+    QString LinkConnector() const { return units.keyword; }
+    std::int32_t VextraPortsOk() const { return 0; }
+    udtTAVPanelViewer_PanelInfo GetZukPanelViewerInfoByDeviceAddress(std::int32_t a) const {
+        return const_cast<FakeChannel&>(units).GetZukPanelViewerInfoByDeviceAddress(a);
+    }
+    udtZukBaseElement_ScanCodeInfo GetZukBaseElementInfo(std::int32_t a, std::int32_t l) const {
+        return const_cast<FakeChannel&>(units).GetZukBaseElementInfo(a, l);
+    }
+};
+
+TEST_F(CompilerTest, SystemViewChannelPassesTheMembersThrough) {
+    ViewWithSystemViewMembers view;
+    view.units.AddUnit("u.tvd", 0x1234).keys = {NewKey(element::Led)};
+    SystemViewChannel channel(view);
+    EXPECT_EQ(channel.Panels(), 1);
+    EXPECT_EQ(channel.LinkConnector(), "PANELMONITOR");
+    EXPECT_EQ(channel.VextraPortsOk(), 0);
+    EXPECT_EQ(channel.GetZukPanelViewerInfoByDeviceAddress(1).PanelLockGroup, 0x1234);
+    EXPECT_EQ(channel.GetZukBaseElementInfo(1, 1).enumBaseElementType, element::Led);
 }
 
 // ---- Refused writes and shared panel numbers ----
