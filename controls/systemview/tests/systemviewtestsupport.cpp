@@ -1,0 +1,122 @@
+#include "systemviewtestsupport.h"
+
+#include "element/helpscale.h"
+#include "model/clsregistry.h"
+#include "panelview/ctltavpanelviewer.h"
+#include "platform/registry.h"
+
+#include <QFile>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace tav::systemview {
+
+namespace fs = std::filesystem;
+
+panelview::ctlTAVPanelViewer* SystemCreatorTestProbe::Load(ctlTAVSystemCreator& control,
+                                                           const QString& tvd, float left,
+                                                           float top, std::int32_t deviceType,
+                                                           const QString& extOption) {
+    panelview::ctlTAVPanelViewer* unit =
+        control.LoadUnit(tvd, control.ZoomFactor(), 0, extOption, deviceType);
+    unit->setHWCFileName(tvd);
+    unit->setExtOptHWCFileName(extOption);
+    const double zoom = control.ZoomFactor();
+    unit->Move(left, top);
+    unit->setLeftNotScaled(static_cast<std::int32_t>(std::nearbyint(left * 100.0 / zoom)));
+    unit->setTopNotScaled(static_cast<std::int32_t>(std::nearbyint(top * 100.0 / zoom)));
+    unit->setWidthNotScaled(
+        static_cast<std::int32_t>(std::nearbyint(unit->Width() * 100.0 / zoom)));
+    unit->setHeigthNotScaled(
+        static_cast<std::int32_t>(std::nearbyint(unit->Height() * 100.0 / zoom)));
+    control.setPanels(control.Panels() + 1);
+    unit->show();
+    return unit;
+}
+
+namespace test {
+
+namespace {
+const std::string kOptions = "SOFTWARE\\ORVEL\\TAVORA\\OPTIONS";
+const std::string kParameters = "SOFTWARE\\ORVEL\\TAVORA\\PARAMETERS";
+} // namespace
+
+void SystemViewTest::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& ch : name) {
+        if (ch == '/') {
+            ch = '_';
+        }
+    }
+    const char* base = std::getenv("TAV_TEST_HOME");
+    home = fs::path(base != nullptr ? base : TAV_TEST_BINARY_DIR) / "systemview-home" / name;
+    fs::remove_all(home);
+    fs::create_directories(home / "config");
+    fs::create_directories(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
+    setenv("TAVORA_ROOT", TAV_SOURCE_DATA_DIR, 1);
+    const model::clsRegistry registry;
+    for (const auto& key : {kOptions, kParameters}) {
+        ASSERT_EQ(registry.CopyRegTree(model::HKEY_LOCAL_MACHINE, QString::fromStdString(key),
+                                       model::HKEY_CURRENT_USER, QString::fromStdString(key)),
+                  0);
+    }
+    element::ResetEditingState();
+    savedHooks = element::SetElementDialogHooks({});
+    element::OverrideScreenDpi(96);
+    OverrideKeyboardModifiers(Qt::NoModifier);
+}
+
+void SystemViewTest::TearDown() {
+    OverrideKeyboardModifiers(std::nullopt);
+    element::ResetEditingState();
+    element::SetElementDialogHooks(savedHooks);
+    element::OverrideScreenDpi(std::nullopt);
+}
+
+void SystemViewTest::setUserParameter(const std::string& name, const std::string& value) {
+    ASSERT_TRUE(registry::writeValue(registry::Hive::User, kParameters, name, value));
+}
+
+void SystemViewTest::setUserOption(const std::string& name, const std::string& value) {
+    ASSERT_TRUE(registry::writeValue(registry::Hive::User, kOptions, name, value));
+}
+
+QString SystemViewTest::writeTvd(const std::string& name, const std::string& body) const {
+    const fs::path path = home / name;
+    std::string text;
+    for (const char ch : body) {
+        if (ch == '\n') {
+            text += "\r\n";
+        } else {
+            text += ch;
+        }
+    }
+    std::ofstream(path, std::ios::binary) << text;
+    return QFile::decodeName(path.c_str());
+}
+
+std::int32_t SystemViewTest::add(ctlTAVSystemCreator& control, const Add& a,
+                                 std::int32_t* address) {
+    std::int32_t given = -99;
+    const std::int32_t result =
+        control.AddPanel(a.tvd, a.zoom, a.x, a.y, given, true, a.deviceType, a.lockGroup,
+                         a.attached[0], a.attached[1], a.attached[2], a.attached[3], a.hOffset,
+                         a.vOffset, 0, a.doNotCheckResolution, a.extOption);
+    if (address != nullptr) {
+        *address = given;
+    }
+    return result;
+}
+
+QString SystemViewTest::sampleTvd(const char* name) {
+    return QStringLiteral(TAV_SOURCE_DATA_DIR "/Tavora/Hardware/Tvd/") + QString::fromLatin1(name);
+}
+
+} // namespace test
+} // namespace tav::systemview
