@@ -2,6 +2,7 @@
 // user's display settings, and the panel view's hop of the question whether an LED function is
 // already used.
 #include "panelview/ctltavpanelviewer.h"
+#include "panelview/ledquestion.h"
 
 #include "numbertext.h"
 
@@ -98,10 +99,15 @@ bool ctlTAVPanelViewer::CheckIfLedIsAlreadyDefined(int LedType, int Layer) {
     if (m_HPXEnabled) {
         return CheckIfLedIsAlreadyDefinedOnPanel(LedType, Layer);
     }
-    // The host answers for every unit of the project; it is found by the member it offers.
+    // The host answers for every unit of the project; without one the answer is false.
+    return AskAncestorCheckIfLedIsAlreadyDefined(*this, LedType, Layer).value_or(false);
+}
+
+std::optional<bool> AskAncestorCheckIfLedIsAlreadyDefined(const QObject& start, int LedType,
+                                                          int Layer) {
     static const QByteArray signature =
         QMetaObject::normalizedSignature("CheckIfLedIsAlreadyDefined(int,int)");
-    for (QObject* host = parent(); host != nullptr; host = host->parent()) {
+    for (QObject* host = start.parent(); host != nullptr; host = host->parent()) {
         if (host->metaObject()->indexOfMethod(signature.constData()) < 0) {
             continue;
         }
@@ -109,11 +115,11 @@ bool ctlTAVPanelViewer::CheckIfLedIsAlreadyDefined(int LedType, int Layer) {
         if (!QMetaObject::invokeMethod(host, "CheckIfLedIsAlreadyDefined", Qt::DirectConnection,
                                        Q_RETURN_ARG(bool, answer), Q_ARG(int, LedType),
                                        Q_ARG(int, Layer))) {
-            return false;
+            return std::nullopt;
         }
         return answer;
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace tav::panelview

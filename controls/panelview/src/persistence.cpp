@@ -90,12 +90,14 @@ struct BagKey {
     std::function<bool(View&, const QVariant&)> set;
 };
 
-BagKey number(const char* name, std::int32_t fallback, std::int32_t (View::*get)() const,
-              void (View::*set)(std::int32_t)) {
-    return {name, QVariant(fallback), QVariant(fallback),
+// A key whose value goes through the property's accessors, converted by `convert`.
+template <typename Value, typename Argument, typename Convert>
+BagKey accessorKey(const char* name, QVariant saveDefault, QVariant restoreDefault,
+                   Value (View::*get)() const, void (View::*set)(Argument), Convert convert) {
+    return {name, std::move(saveDefault), std::move(restoreDefault),
             [get](const View& v) { return QVariant((v.*get)()); },
-            [set](View& v, const QVariant& value) {
-                const auto converted = toInt32(value);
+            [set, convert](View& v, const QVariant& value) {
+                const auto converted = convert(value);
                 if (converted) {
                     (v.*set)(*converted);
                 }
@@ -103,31 +105,20 @@ BagKey number(const char* name, std::int32_t fallback, std::int32_t (View::*get)
             }};
 }
 
+BagKey number(const char* name, std::int32_t fallback, std::int32_t (View::*get)() const,
+              void (View::*set)(std::int32_t)) {
+    return accessorKey(name, QVariant(fallback), QVariant(fallback), get, set, toInt32);
+}
+
 BagKey flag(const char* name, bool (View::*get)() const, void (View::*set)(bool)) {
-    return {name, QVariant(false), QVariant(false),
-            [get](const View& v) { return QVariant((v.*get)()); },
-            [set](View& v, const QVariant& value) {
-                const auto converted = toFlag(value);
-                if (converted) {
-                    (v.*set)(*converted);
-                }
-                return converted.has_value();
-            }};
+    return accessorKey(name, QVariant(false), QVariant(false), get, set, toFlag);
 }
 
 // Text keys default to the number 0: an empty text differs from it and is stored, and an absent
 // key restores as "0".
 BagKey text(const char* name, QString (View::*get)() const, void (View::*set)(const QString&),
             QVariant saveDefault = QVariant(0)) {
-    return {name, std::move(saveDefault), QVariant(0),
-            [get](const View& v) { return QVariant((v.*get)()); },
-            [set](View& v, const QVariant& value) {
-                const auto converted = toText(value);
-                if (converted) {
-                    (v.*set)(*converted);
-                }
-                return converted.has_value();
-            }};
+    return accessorKey(name, std::move(saveDefault), QVariant(0), get, set, toText);
 }
 
 // The keys in save order.
