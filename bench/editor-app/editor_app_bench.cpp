@@ -24,7 +24,8 @@ namespace {
 // A QApplication and a private home for the settings the editor writes, made once.
 void ensureEnvironment() {
     static std::unique_ptr<QTemporaryDir> home;
-    static std::unique_ptr<QApplication> app;
+    // Never destroyed: the program ends with the window system still up.
+    static QApplication* app = nullptr;
     if (app) {
         return;
     }
@@ -45,7 +46,7 @@ void ensureEnvironment() {
     static int argc = 1;
     static char name[] = "editor_app_bench";
     static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
+    app = new QApplication(argc, argv);
 }
 
 // Counts the paint events that reach a widget.
@@ -82,15 +83,17 @@ double bareWindowToPaint() {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-// Milliseconds from the settings check to the editor window's first paint.
-double editorToPaint() {
+// Milliseconds from the settings check to the editor window's first paint; `withParts` false
+// hosts empty channel documents, so that the shell's own share shows.
+double editorToPaint(bool withParts = true) {
     tav::editor::editorState().reset();
     QElapsedTimer timer;
     timer.start();
     if (tav::editor::InitUserSettings() != 0) {
         return -1;
     }
-    tav::editor::frmMain window(tav::editor::EditorParts());
+    tav::editor::frmMain window(withParts ? tav::editor::EditorParts()
+                                          : tav::editor::MainWindowParts{});
     PaintWatch watch;
     window.installEventFilter(&watch);
     window.Load();
@@ -122,19 +125,23 @@ void BM_EditorStartToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorStartToFirstPaint)->Unit(benchmark::kMillisecond);
 
-// Both in one run, with their ratio (the goal is at most 2).
+// Both in one run, with their ratio (the goal is at most 2), and the editor with empty channel
+// documents beside them.
 void BM_EditorAgainstBareWindow(benchmark::State& state) {
     ensureEnvironment();
     double editor = 0;
+    double shell = 0;
     double bare = 0;
     int runs = 0;
     for (auto _ : state) {
         editor += editorToPaint();
+        shell += editorToPaint(false);
         bare += bareWindowToPaint();
         ++runs;
     }
     if (runs > 0 && bare > 0) {
         state.counters["editor_ms"] = editor / runs;
+        state.counters["shell_only_ms"] = shell / runs;
         state.counters["bare_ms"] = bare / runs;
         state.counters["ratio"] = editor / bare;
     }

@@ -7,6 +7,7 @@
 #include <platform/files.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -418,7 +419,9 @@ void DockingControl::buildDocks() {
         dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                           QDockWidget::DockWidgetFloatable);
         // Blank until a form is hosted, so that the dock keeps its room.
-        dock->setWidget(new QWidget(dock));
+        auto* blank = new QWidget(dock);
+        blank->setAutoFillBackground(true);
+        dock->setWidget(blank);
         m_window.addDockWidget(def.area, dock);
         m_docks.insert(QString::fromLatin1(def.key), dock);
     }
@@ -796,20 +799,41 @@ void DockingControl::setDockWindowStyle(int style) {
 }
 
 void DockingControl::applyStyles() {
-    // Bar colours per style number; with theme colours off the bars keep the desktop's colours.
-    static const char* const barColours[5] = {"#ece9d8", "#dbe5f1", "#e9ecf2", "#f0f0f0",
-                                              "#d6dbe9"};
-    static const char* const dockColours[5] = {"#d4d0c8", "#c5d3e8", "#dde2ea", "#e6e6e6",
-                                               "#b9c4dd"};
-    QString sheet;
-    if (m_themeColors) {
-        sheet = QStringLiteral("QToolBar { background: %1; border: none; }"
-                               "QMenuBar { background: %1; }"
-                               "QDockWidget::title { background: %2; padding: 3px; }")
-                    .arg(QLatin1String(barColours[m_toolbarStyle]),
-                         QLatin1String(dockColours[m_dockWindowStyle]));
+    // Bar and dock title colours per style number; with theme colours off every bar keeps the
+    // desktop's colours. Palettes, not a style sheet: a sheet on the main window would restyle
+    // every widget inside the documents too.
+    static const QColor barColours[5] = {QColor(0xec, 0xe9, 0xd8), QColor(0xdb, 0xe5, 0xf1),
+                                         QColor(0xe9, 0xec, 0xf2), QColor(0xf0, 0xf0, 0xf0),
+                                         QColor(0xd6, 0xdb, 0xe9)};
+    static const QColor dockColours[5] = {QColor(0xd4, 0xd0, 0xc8), QColor(0xc5, 0xd3, 0xe8),
+                                          QColor(0xdd, 0xe2, 0xea), QColor(0xe6, 0xe6, 0xe6),
+                                          QColor(0xb9, 0xc4, 0xdd)};
+    auto paint = [this](QWidget* widget, const QColor& colour) {
+        if (!widget) {
+            return;
+        }
+        QPalette palette = m_window.palette();
+        if (m_themeColors) {
+            palette.setColor(QPalette::Window, colour);
+            palette.setColor(QPalette::Button, colour);
+        }
+        widget->setAutoFillBackground(m_themeColors);
+        widget->setPalette(palette);
+    };
+    paint(m_window.menuBar(), barColours[m_toolbarStyle]);
+    for (const auto& toolbar : m_toolbars) {
+        paint(toolbar, barColours[m_toolbarStyle]);
     }
-    m_window.setStyleSheet(sheet);
+    for (const auto& dock : m_docks) {
+        paint(dock, dockColours[m_dockWindowStyle]);
+        if (dock && dock->widget()) {
+            // The dock's form keeps the desktop's colours; only the frame and title change.
+            QPalette own = dock->widget()->palette();
+            own.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+            own.setColor(QPalette::Button, QApplication::palette().color(QPalette::Button));
+            dock->widget()->setPalette(own);
+        }
+    }
 }
 
 } // namespace tav::editor

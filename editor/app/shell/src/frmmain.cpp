@@ -104,7 +104,7 @@ frmMain::~frmMain() {
 }
 
 QString frmMain::text(std::int32_t id) const {
-    return clsLanguage().LoadLanguageStringX(id);
+    return m_texts ? m_texts->text(id) : clsLanguage().LoadLanguageStringX(id);
 }
 
 QString frmMain::UserLayoutFile() {
@@ -117,6 +117,9 @@ void frmMain::Load() {
         return;
     }
     m_loaded = true;
+    if (const auto path = clsLanguage::CataloguePath()) {
+        m_texts = tav::model::LanguageCatalogue::load(*path);
+    }
     EditorState& state = editorState();
     try {
         InitDockingWindows();                                       // 1

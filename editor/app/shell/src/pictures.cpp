@@ -1,10 +1,8 @@
 #include "editorshell/pictures.h"
 
-#include <QApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyle>
 
 #include <functional>
 
@@ -35,6 +33,36 @@ void unit(QPainter& p, const QRectF& r) {
     p.setBrush(kBlue);
     p.setPen(Qt::NoPen);
     p.drawRect(r.adjusted(2, 2, -2, -r.height() / 2));
+}
+
+// A sheet of paper with a folded corner.
+void page(QPainter& p) {
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(Qt::white);
+    QPainterPath sheet;
+    sheet.moveTo(3.5, 1.5);
+    sheet.lineTo(9.5, 1.5);
+    sheet.lineTo(12.5, 4.5);
+    sheet.lineTo(12.5, 14.5);
+    sheet.lineTo(3.5, 14.5);
+    sheet.closeSubpath();
+    p.drawPath(sheet);
+    p.drawLine(QPointF(9.5, 1.5), QPointF(9.5, 4.5));
+    p.drawLine(QPointF(9.5, 4.5), QPointF(12.5, 4.5));
+}
+
+void folder(QPainter& p) {
+    p.setPen(QPen(QColor(150, 110, 20), 1));
+    p.setBrush(QColor(240, 200, 80));
+    QPainterPath shape;
+    shape.moveTo(1.5, 4.5);
+    shape.lineTo(5.5, 4.5);
+    shape.lineTo(7, 6);
+    shape.lineTo(14.5, 6);
+    shape.lineTo(14.5, 13.5);
+    shape.lineTo(1.5, 13.5);
+    shape.closeSubpath();
+    p.drawPath(shape);
 }
 
 void magnifier(QPainter& p, const QString& sign) {
@@ -88,6 +116,57 @@ void padlock(QPainter& p, const QRectF& body, bool open = false) {
 
 const QHash<QString, Glyph>& glyphs() {
     static const QHash<QString, Glyph> table = {
+        {QStringLiteral("FileNew"), [](QPainter& p) { page(p); }},
+        {QStringLiteral("FileOpenProject"),
+         [](QPainter& p) {
+             folder(p);
+             p.setPen(QPen(QColor(20, 140, 40), 1.6));
+             p.drawLine(QPointF(11, 1.5), QPointF(11, 6.5));
+             p.drawLine(QPointF(8.5, 4), QPointF(11, 1.5));
+             p.drawLine(QPointF(13.5, 4), QPointF(11, 1.5));
+         }},
+        {QStringLiteral("FileSaveProject"),
+         [](QPainter& p) {
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(kBlue);
+             p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.5, 1.5);
+             p.setBrush(Qt::white);
+             p.drawRect(QRectF(4.5, 1.5, 7, 5));
+             p.setBrush(kPanel);
+             p.drawRect(QRectF(3.5, 9.5, 9, 5));
+         }},
+        {QStringLiteral("FileOpenExplorer"), [](QPainter& p) { folder(p); }},
+        {QStringLiteral("ProjectSetup"),
+         [](QPainter& p) {
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(QColor(60, 60, 70));
+             p.drawRect(QRectF(1.5, 1.5, 13, 13));
+             p.setBrush(QColor(200, 200, 205));
+             p.drawRect(QRectF(4.5, 1.5, 7, 4));
+             p.setBrush(Qt::white);
+             p.drawRect(QRectF(3.5, 8.5, 9, 6));
+         }},
+        {QStringLiteral("HelpHelp"),
+         [](QPainter& p) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(kBlue);
+             p.drawEllipse(QRectF(1, 1, 14, 14));
+             p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
+             p.setBrush(Qt::NoBrush);
+             QPainterPath mark;
+             mark.moveTo(5.5, 6);
+             mark.cubicTo(5.5, 3, 10.5, 3, 10.5, 6);
+             mark.cubicTo(10.5, 8, 8, 8, 8, 10);
+             p.drawPath(mark);
+             p.drawPoint(QPointF(8, 12.6));
+         }},
+        {QStringLiteral("EditDeleteDisplayUnit"),
+         [](QPainter& p) {
+             unit(p, QRectF(1.5, 1.5, 10, 9));
+             p.setPen(QPen(QColor(200, 30, 30), 2, Qt::SolidLine, Qt::RoundCap));
+             p.drawLine(QPointF(9, 9), QPointF(14.5, 14.5));
+             p.drawLine(QPointF(14.5, 9), QPointF(9, 14.5));
+         }},
         {QStringLiteral("InsertNewDisplayunit"),
          [](QPainter& p) {
              unit(p, QRectF(1.5, 3.5, 10, 9));
@@ -98,12 +177,16 @@ const QHash<QString, Glyph>& glyphs() {
         {QStringLiteral("ViewVextraport"),
          [](QPainter& p) {
              unit(p, QRectF(1.5, 2.5, 13, 11));
-             p.setPen(Qt::white);
-             QFont font = p.font();
-             font.setPixelSize(7);
-             font.setBold(true);
-             p.setFont(font);
-             p.drawText(QRectF(2, 2, 12, 6), Qt::AlignCenter, QStringLiteral("12"));
+             // The port numbers "1" and "2" as strokes: text would load a font for one icon.
+             p.setPen(QPen(Qt::white, 1.2));
+             p.drawLine(QPointF(5.5, 3.5), QPointF(5.5, 7.5));
+             QPainterPath two;
+             two.moveTo(8.5, 4.2);
+             two.quadTo(10, 3, 11.3, 4.2);
+             two.lineTo(8.5, 7.5);
+             two.lineTo(11.5, 7.5);
+             p.setBrush(Qt::NoBrush);
+             p.drawPath(two);
          }},
         {QStringLiteral("DeviceDefineLockedDevices"),
          [](QPainter& p) {
@@ -196,18 +279,6 @@ const QHash<QString, Glyph>& glyphs() {
 } // namespace
 
 QIcon CommandPicture(const QString& commandKey) {
-    static const QHash<QString, QStyle::StandardPixmap> standard = {
-        {QStringLiteral("FileNew"), QStyle::SP_FileIcon},
-        {QStringLiteral("FileOpenProject"), QStyle::SP_DialogOpenButton},
-        {QStringLiteral("FileSaveProject"), QStyle::SP_DialogSaveButton},
-        {QStringLiteral("FileOpenExplorer"), QStyle::SP_DirOpenIcon},
-        {QStringLiteral("ProjectSetup"), QStyle::SP_DriveFDIcon},
-        {QStringLiteral("HelpHelp"), QStyle::SP_DialogHelpButton},
-        {QStringLiteral("EditDeleteDisplayUnit"), QStyle::SP_TrashIcon},
-    };
-    if (const auto it = standard.find(commandKey); it != standard.end()) {
-        return QApplication::style()->standardIcon(it.value());
-    }
     if (const auto it = glyphs().find(commandKey); it != glyphs().end()) {
         return QIcon(draw(it.value()));
     }

@@ -5,7 +5,9 @@
 #include <model/clslanguage.h>
 #include <model/clsregistry.h>
 
+#include <QElapsedTimer>
 #include <QSysInfo>
+#include <QTest>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -183,6 +185,57 @@ TEST_F(StartupTest, ARefusedPrivateFolderEndsTheStartWithItsReason) {
     ASSERT_EQ(dialogs().asked().size(), 1u);
     EXPECT_TRUE(dialogs().asked()[0].text.startsWith(
         QStringLiteral("Can not start the program: the private temporary folder is refused.")));
+}
+
+TEST_F(StartupTest, ACommandLineProjectOpensASecondAfterTheMainWindow) {
+    QStringList opened;
+    MainWindowParts parts;
+    parts.openProject = [&](frmMain&, const QString& path) { opened.append(path); };
+    Startup startup(parts);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(startup.Main(QStringLiteral("\"/projects/My Plant.TVP\"")));
+    EXPECT_EQ(startup.splash(), nullptr) << "a command line bypasses the splash";
+    ASSERT_NE(startup.mainWindow(), nullptr);
+    EXPECT_TRUE(startup.mainWindow()->isVisible());
+    EXPECT_TRUE(opened.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!opened.isEmpty(), 5000);
+    EXPECT_GE(timer.elapsed(), Startup::kOpenDelayMs);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("/projects/My Plant.TVP")});
+}
+
+TEST_F(StartupTest, AnotherFileOnTheCommandLineOnlyShowsTheMainWindow) {
+    QStringList opened;
+    MainWindowParts parts;
+    parts.openProject = [&](frmMain&, const QString& path) { opened.append(path); };
+    Startup startup(parts);
+    ASSERT_TRUE(startup.Main(QStringLiteral("/projects/Plant.lyt")));
+    ASSERT_NE(startup.mainWindow(), nullptr);
+    QTest::qWait(Startup::kOpenDelayMs + 200);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(StartupTest, TheSplashHandsOverToTheMainWindow) {
+    ASSERT_EQ(InitUserSettings(), 0);
+    ASSERT_TRUE(setUserValue(kOptions, "EditShowSplashScreen", "1"));
+    Startup startup;
+    ASSERT_TRUE(startup.Main(QString()));
+    ASSERT_NE(startup.splash(), nullptr);
+    EXPECT_TRUE(startup.splash()->isVisible());
+    EXPECT_EQ(startup.mainWindow(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(startup.mainWindow() != nullptr, 5000);
+    EXPECT_TRUE(startup.mainWindow()->isVisible());
+    EXPECT_FALSE(startup.splash()->isVisible());
+}
+
+TEST_F(StartupTest, WithoutTheSplashOptionTheMainWindowComesAtOnce) {
+    ASSERT_EQ(InitUserSettings(), 0);
+    ASSERT_TRUE(setUserValue(kOptions, "EditShowSplashScreen", "0"));
+    Startup startup;
+    ASSERT_TRUE(startup.Main(QString()));
+    EXPECT_EQ(startup.splash(), nullptr);
+    ASSERT_NE(startup.mainWindow(), nullptr);
+    EXPECT_TRUE(startup.mainWindow()->loaded());
 }
 
 TEST(CommandLine, OnlyAProjectFileIsOpened) {

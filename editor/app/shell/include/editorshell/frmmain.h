@@ -11,6 +11,8 @@
 #include "editorshell/channelview.h"
 #include "editorshell/dockingcontrol.h"
 
+#include <model/clslanguage.h>
+
 #include <QHash>
 #include <QMainWindow>
 #include <QTimer>
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDockWidget;
 
@@ -176,6 +179,8 @@ private:
     void onDocumentActivated(DocumentWindow* document);
     void onCommandClicked(const QString& key);
     QString text(std::int32_t id) const;
+    // The language catalogue, read once by the load; until then texts come from clsLanguage.
+    std::optional<tav::model::LanguageCatalogue> m_texts;
 
     MainWindowParts m_parts;
     DockingControl* m_docking = nullptr;
