@@ -2,6 +2,7 @@
 // files get a tab.
 #include "support.h"
 
+#include "shellext/infotip.h"
 #include "shellext/lytfile.h"
 #include "shellext/propertiesdialog.h"
 #include "shellext/propertypage.h"
@@ -232,9 +233,16 @@ TEST_F(PropertyPageTest, WriteThatFailsNamesItsField) {
         // Made read-only after the page was filled: the library refuses the write.
         ASSERT_TRUE(QFile::setPermissions(path(name), QFile::ReadOwner));
         ScriptedDialogs script;
+        // The box comes after the file is closed: meanwhile others of the process can read it.
+        QString tipDuringBox;
+        script.answerMessage([&](const tav::dialogs::MessageRequest&) {
+            tipDuringBox = infoTip(path(name), Language::English);
+            return tav::dialogs::Button::Ok;
+        });
         EXPECT_FALSE(p.apply()) << c.edit;
         ASSERT_EQ(script.asked().size(), 1u) << c.edit;
         EXPECT_EQ(script.asked()[0].text, c.message);
+        EXPECT_TRUE(tipDuringBox.contains("\nVersion: 01.00")) << tipDuringBox.toStdString();
     }
 }
 

@@ -272,40 +272,53 @@ bool LytPropertyPage::apply() {
         newLockTime = static_cast<std::uint32_t>(value);
     }
 
-    LytFile file(path_);
-    if (!file.isOpen()) {
-        return fail(2000, {path_, systemMessage(file.openError(), language_)});
-    }
-    // Steps in order, each writing its field when the stored value can be read and differs; the
-    // first failure ends the apply, and the fields written before it are still saved.
-    bool written = false;
-    int failedText = 0;
-    std::uint32_t writeError = 0;
-    auto step = [&](int text, bool wanted, const auto& stored, const auto& value, auto write) {
-        if (failedText != 0 || !wanted || !stored || *stored == value) {
-            return;
-        }
-        if (write() == 0) {
-            writeError = GetLastError();
-            failedText = text;
-        } else {
-            written = true;
-        }
+    // The message of a failure, shown once the file is closed and the lock released.
+    struct Outcome {
+        int text = 0;
+        QStringList arguments;
     };
-    const LytFileHandle h = file.handle();
-    step(2003, versionRead_, file.version(), newVersion,
-         [&] { return LytWriteFileVersionA(h, newVersion.constData(), int(newVersion.size())); });
-    step(2006, userInfoRead_, file.userInfo(), newUserInfo,
-         [&] { return LytWriteUserInfoA(h, newUserInfo.constData(), int(newUserInfo.size())); });
-    step(2009, lockTimeRead_, file.lockTime(), newLockTime,
-         [&] { return LytWritePanelLockTime(h, newLockTime); });
-    if (failedText != 0) {
-        file.close(written);
-        return fail(failedText, {systemMessage(writeError, language_)});
-    }
-    // Saved only when a field was written: applying nothing leaves the file untouched.
-    if (const std::uint32_t error = file.close(written)) {
-        return fail(2011, {path_, systemMessage(error, language_)});
+    const Outcome outcome = [&]() -> Outcome {
+        LytFile file(path_);
+        if (!file.isOpen()) {
+            return {2000, {path_, systemMessage(file.openError(), language_)}};
+        }
+        // Steps in order, each writing its field when the stored value can be read and differs;
+        // the first failure ends the apply, and the fields written before it are still saved.
+        bool written = false;
+        int failedText = 0;
+        std::uint32_t writeError = 0;
+        auto step = [&](int text, bool wanted, const auto& stored, const auto& value, auto write) {
+            if (failedText != 0 || !wanted || !stored || *stored == value) {
+                return;
+            }
+            if (write() == 0) {
+                writeError = GetLastError();
+                failedText = text;
+            } else {
+                written = true;
+            }
+        };
+        const LytFileHandle h = file.handle();
+        step(2003, versionRead_, file.version(), newVersion, [&] {
+            return LytWriteFileVersionA(h, newVersion.constData(), int(newVersion.size()));
+        });
+        step(2006, userInfoRead_, file.userInfo(), newUserInfo, [&] {
+            return LytWriteUserInfoA(h, newUserInfo.constData(), int(newUserInfo.size()));
+        });
+        step(2009, lockTimeRead_, file.lockTime(), newLockTime,
+             [&] { return LytWritePanelLockTime(h, newLockTime); });
+        // Saved only when a field was written: applying nothing leaves the file untouched.
+        const std::uint32_t saveError = file.close(written);
+        if (failedText != 0) {
+            return {failedText, {systemMessage(writeError, language_)}};
+        }
+        if (saveError != 0) {
+            return {2011, {path_, systemMessage(saveError, language_)}};
+        }
+        return {};
+    }();
+    if (outcome.text != 0) {
+        return fail(outcome.text, outcome.arguments);
     }
     changed_ = false;
     return true;
