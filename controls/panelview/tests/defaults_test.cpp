@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <vector>
 
@@ -205,6 +207,54 @@ TEST_F(PanelViewDefaults, DropsAnLedTheTargetSystemLacks) {
     // LEDPOWER alone on an LED: the function in all four layers, no codes.
     expectDefinition(load("LEDONLY,LPOS=0.1", "LEDPOWER", QStringLiteral("VD30 Box PC")),
                      {kNoCodes, kNoCodes, {}, {}, element::PowerLed, element::TipKey});
+}
+
+// Each LED name reaches the target system's value of its own LED: a target system that lacks
+// exactly that one LED drops it, one that has every LED keeps it.
+TEST_F(PanelViewDefaults, AsksTheTargetSystemForTheLedsOwnValue) {
+    struct Led {
+        const char* name;
+        const char* key;
+        element::enumLedType type;
+    };
+    const Led leds[] = {
+        {"LEDHARDDISK", "HDDLED", element::HarddiskLed},
+        {"LEDUSERLED", "USERLED", element::UserLed},
+        {"LEDTEMPERATURE", "TEMPERATURELED", element::TemperatureLed},
+        {"LEDPOWER", "POWERLED", element::PowerLed},
+        {"LEDCAPSLOCK", "CAPSLOCKLED", element::CapsLockLed},
+        {"LEDNUMLOCK", "NUMLOCKLED", element::NumLockLed},
+        {"LEDLAYER1", "LAYER1LED", element::Layer1Led},
+        {"LEDLAYER2", "LAYER2LED", element::Layer2Led},
+        {"LEDLAYER3", "LAYER3LED", element::Layer3Led},
+        {"LEDLAYER4", "LAYER4LED", element::Layer4Led},
+        {"LEDPANELLOCK", "PANELLOCKLED", element::PanelLockedLed},
+        {"LEDSCROLLLOCK", "SCROLLLOCKLED", element::ScrollLockLed},
+        {"LEDALARM", "ALARMLED", element::AlarmLed},
+        {"LEDRUN", "RUNLED", element::RunLed},
+    };
+    const std::filesystem::path folder = useOwnInstallation() / "Tavora" / "Targetsystems";
+    std::filesystem::create_directories(folder);
+    const auto writeSystem = [&](const std::string& name, const char* zeroKey, const char* value) {
+        std::string body = "[SPECIALLEDS]\r\n";
+        for (const Led& led : leds) {
+            body += std::string(led.key) + "=" + (led.key == zeroKey ? value : "1") + "\r\n";
+        }
+        std::ofstream(folder / (name + ".tsy"), std::ios::binary) << body;
+    };
+    writeSystem("All", nullptr, "1");
+    for (const Led& led : leds) {
+        SCOPED_TRACE(led.name);
+        writeSystem("Without", led.key, "0");
+        writeSystem("Broken", led.key, "yes");
+        EXPECT_EQ(load("LEDONLY,LPOS=0.1", led.name, QStringLiteral("All")).lngLEDTypeLayer2,
+                  led.type);
+        EXPECT_EQ(load("LEDONLY,LPOS=0.1", led.name, QStringLiteral("Without")).lngLEDTypeLayer2,
+                  element::LedNotEnabled);
+        // A value that is not a number cannot be read: the LED counts as supported.
+        EXPECT_EQ(load("LEDONLY,LPOS=0.1", led.name, QStringLiteral("Broken")).lngLEDTypeLayer2,
+                  led.type);
+    }
 }
 
 TEST_F(PanelViewDefaults, TextsCloseWithTheAnsiAngleQuotes) {
