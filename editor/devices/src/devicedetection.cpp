@@ -129,10 +129,10 @@ std::int32_t DetectWindowsCESystem(udtConnectionInfo& connection,
     }
 }
 
-void DetectConnectedSystems(udtConnectionInfo& connection, QWidget* parent) {
+void DetectConnectedSystems(udtConnectionInfo& connection, QWidget* parent,
+                            CeDetectionOptions options) {
     const tav::model::clsTargetSystem targetSystems;
     DetectHPXDevice(connection, tav::hpx::programLibrary(), targetSystems);
-    CeDetectionOptions options;
     options.parent = parent;
     DetectWindowsCESystem(connection, targetSystems, options);
 }

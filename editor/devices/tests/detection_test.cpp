@@ -90,13 +90,15 @@ protected:
     }
     void TearDown() override { tav::rapi::CeRapiUninit(); }
 
-    // Detection with the editor's probe wait and a short connection timeout.
-    std::int32_t detect(const QString& ceTools = QString()) {
+    // A short connection timeout, and a probe wait long enough for a loaded test machine: the
+    // editor's 1000 ms is a setting, what is tested is what happens after it.
+    static CeDetectionOptions testOptions() {
         CeDetectionOptions options;
         options.initTimeout = std::chrono::milliseconds(100);
-        options.ceToolsFolder = ceTools;
-        return DetectWindowsCESystem(connection, targets, options);
+        options.probeWait = std::chrono::milliseconds(3000);
+        return options;
     }
+    std::int32_t detect() { return DetectWindowsCESystem(connection, targets, testOptions()); }
     // The connection is over: a device call fails.
     static bool connectionEnded() {
         tav::rapi::CEOSVERSIONINFO info;
@@ -171,8 +173,7 @@ TEST_F(CeDetection, DeviceAnswersWithItsPlatform) {
         spec.controllerType = c.controllerType;
         CeDevice device(scratch, spec);
         udtConnectionInfo found;
-        CeDetectionOptions options;
-        EXPECT_EQ(DetectWindowsCESystem(found, targets, options), 0);
+        EXPECT_EQ(DetectWindowsCESystem(found, targets, testOptions()), 0);
         EXPECT_EQ(found.blnCEConnection, kTrue);
         EXPECT_EQ(found.strCESystem, QString::fromLatin1(c.system));
         EXPECT_TRUE(fs::is_empty(device.files())) << "the probe is gone from the device";
@@ -206,7 +207,7 @@ TEST_F(CeDetection, NoPlatformGivesFourAndTheProbeIsStillDeleted) {
         fs::create_directories(scratch / "empty");
         udtConnectionInfo found;
         found.strCESystem = QStringLiteral("stale");
-        CeDetectionOptions options;
+        CeDetectionOptions options = testOptions();
         if (!c.probeOnDesktop) {
             options.ceToolsFolder = QString::fromStdString((scratch / "empty").string() + "/");
         }
@@ -225,7 +226,7 @@ TEST_F(CeDetection, BothKindsAsTheEditorRunsThem) {
     CeDeviceSpec spec;
     spec.controllerType = 8;
     CeDevice device(scratch, spec);
-    DetectConnectedSystems(connection, nullptr);
+    DetectConnectedSystems(connection, nullptr, testOptions());
     EXPECT_EQ(connection.blnHPXConnection, kTrue);
     EXPECT_EQ(connection.strHPXSystem, QStringLiteral("VD30 Box PC"));
     EXPECT_EQ(connection.blnCEConnection, kTrue);

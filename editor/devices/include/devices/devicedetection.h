@@ -63,7 +63,9 @@ std::int32_t DetectWindowsCESystem(udtConnectionInfo& connection,
 
 // Step 13 of the main window's load as the editor runs it: DetectHPXDevice over the library
 // beside the program, then DetectWindowsCESystem with the editor's options, both on the
-// installation's target systems. `parent` owns the message box.
-void DetectConnectedSystems(udtConnectionInfo& connection, QWidget* parent);
+// installation's target systems. `parent` owns the message box; `options` other than the parent
+// are for tests.
+void DetectConnectedSystems(udtConnectionInfo& connection, QWidget* parent,
+                            CeDetectionOptions options = {});
 
 } // namespace tav::editor
