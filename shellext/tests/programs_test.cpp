@@ -77,6 +77,22 @@ TEST_F(ProgramsTest, InfoPrintsTheTipInEitherLanguage) {
     EXPECT_EQ(run(SHELLEXT_LYTINFO, {path("a.lyt")}, "en_US.UTF-8"), english);
 }
 
+TEST_F(ProgramsTest, ProgramsRegisterThemselvesWithTheirOwnPaths) {
+    for (const char* program : {SHELLEXT_LYTMENU, SHELLEXT_LYTPROP, SHELLEXT_LYTINFO}) {
+        run(program, {"--register"}, "C.UTF-8");
+    }
+    const QString menu = QString::fromUtf8(readBytes(serviceMenuFile(dir.filePath("data"))));
+    EXPECT_TRUE(menu.contains("\nActions=download;properties;info;\n"));
+    EXPECT_TRUE(menu.contains(QStringLiteral("\nExec=\"%1\" %F\n").arg(SHELLEXT_LYTMENU)));
+    EXPECT_TRUE(menu.contains(QStringLiteral("\nExec=\"%1\" %F\n").arg(SHELLEXT_LYTPROP)));
+    EXPECT_TRUE(menu.contains(QStringLiteral("\nExec=\"%1\" --dialog %F\n").arg(SHELLEXT_LYTINFO)));
+    for (const char* program : {SHELLEXT_LYTMENU, SHELLEXT_LYTPROP, SHELLEXT_LYTINFO}) {
+        run(program, {"--unregister"}, "C.UTF-8");
+    }
+    EXPECT_FALSE(QFile::exists(serviceMenuFile(dir.filePath("data"))));
+    EXPECT_FALSE(QFile::exists(mimePackageFile(dir.filePath("data"))));
+}
+
 TEST_F(ProgramsTest, InfoDialogShowsTheTipOfTheFirstFile) {
     makeLyt(path("a.lyt"));
     makeLyt(path("b.lyt"));

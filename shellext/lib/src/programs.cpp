@@ -114,7 +114,9 @@ int runProgram(int argc, char** argv, Component component,
     }
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return entry(args, processContext(out, err));
+    const int code = entry(args, processContext(out, err));
+    // The shell sees the low byte only; a failure whose number ends in a zero byte stays one.
+    return code != 0 && (code & 0xFF) == 0 ? 1 : code;
 }
 
 } // namespace tav::shellext
