@@ -190,6 +190,14 @@ TEST_F(PanelViewDefaults, WritesTheWorkedExampleAndPause) {
     }
 }
 
+// KEY48 has a set-1 code (2B) but no virtual key: it stays a known name and gets its codes.
+TEST_F(PanelViewDefaults, KnowsTheKeyWithoutVirtualKey) {
+    const auto record = load("KPOS=1.0", "KEY48");
+    EXPECT_EQ(record.strLayer1PressScanCode, codes({0x5D}));
+    EXPECT_EQ(record.strLayer4ReleaseScanCode, codes({0xF0, 0x5D}));
+    EXPECT_EQ(record.enumWizardButtonType, element::TipKey);
+}
+
 TEST_F(PanelViewDefaults, DropsAnLedTheTargetSystemLacks) {
     const std::string rectLed = "FORM=RECT,LED,LPOS=0.0,KPOS=1.0";
     const Expected capsLock{codes({0x58}),        codes({0xF0, 0x58}),  press("Caps Lock"),
