@@ -62,7 +62,9 @@ TEST_F(PlacementTest, OverlapTest) {
         {"shares the top edge from above", 3100, 1300, 100, 100, 0, true},
         {"left of it", 2000, 1400, 985, 100, 0, false},
         {"tolerance moves the left 15 right", 2000, 1400, 985, 100, 15, true},
-        {"a vertical bar crossing away from its edge middles", 3400, 0, 200, 4000, 0, true},
+        // 200 x 3000 across the bar, its middle below the bar: no edge middle or corner of
+        // either lies in the other.
+        {"a vertical bar crossing off its middle", 3400, 200, 200, 3000, 0, true},
         {"inside", 3100, 1450, 10, 10, 0, true},
         {"around it", 0, 0, 9000, 6000, 0, true},
     };
