@@ -247,6 +247,39 @@ TEST_F(MainWindowTest, AFailingPositionSaveStillAsksAboutTheProject) {
     EXPECT_EQ(closes, 1);
 }
 
+TEST_F(MainWindowTest, FileCloseClosesTheWindowAndSavesTheLayout) {
+    int closes = 0;
+    MainWindowParts parts;
+    parts.closeProject = [&](frmMain&, std::int32_t) {
+        ++closes;
+        return 0;
+    };
+    frmMain window(parts);
+    window.Load();
+    window.show();
+    fs::remove(userLayout());
+    window.commands().m_objFileClose->trigger();
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(fs::exists(userLayout()));
+}
+
+TEST_F(MainWindowTest, ClosingAToolbarIsReported) {
+    frmMain window;
+    window.Load();
+    window.show();
+    QApplication::processEvents();
+    QStringList hidden;
+    QObject::connect(&window.docking(), &DockingControl::toolbarHidden, &window,
+                     [&](const QString& key) { hidden.append(key); });
+    window.commands().m_objToolbarZoom->toggleViewAction()->trigger();
+    EXPECT_EQ(hidden, QStringList{QStringLiteral("ToolBar_Zoom")});
+    // Minimising hides no bar on the user's behalf.
+    window.showMinimized();
+    QApplication::processEvents();
+    EXPECT_EQ(hidden.size(), 1);
+}
+
 TEST_F(MainWindowTest, AnOpenProjectWithoutTheCloseStepKeepsTheWindow) {
     frmMain window;
     window.Load();

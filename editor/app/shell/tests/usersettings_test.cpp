@@ -132,6 +132,16 @@ TEST_F(InitUserSettingsTest, AMissingDefaultLayoutFails) {
     EXPECT_FALSE(fs::exists(userLayout()));
 }
 
+TEST_F(InitUserSettingsTest, IsAdminWithoutTheCheckAndForRoot) {
+    ASSERT_EQ(InitUserSettings(), 0);
+    ASSERT_TRUE(setUserValue(kOptions, "AdminCheck", "0"));
+    EXPECT_TRUE(IsAdmin());
+    ASSERT_TRUE(setUserValue(kOptions, "AdminCheck", "1"));
+    if (::geteuid() == 0) {
+        EXPECT_TRUE(IsAdmin());
+    }
+}
+
 class StartupTest : public ShellTest {};
 
 TEST_F(StartupTest, AVersionWithoutPointEndsTheStartWithTwoMessages) {
@@ -156,6 +166,37 @@ TEST_F(StartupTest, ASecondInstanceIsRefused) {
     EXPECT_EQ(dialogs().asked()[0].text, tav::model::clsLanguage().LoadLanguageStringX(5816));
     EXPECT_FALSE(dialogs().asked()[0].text.isEmpty());
     EXPECT_EQ(second.mainWindow(), nullptr);
+}
+
+TEST_F(StartupTest, AnInstanceInAnotherProcessIsSeen) {
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SingleInstance other;
+        const char answer = other.acquire() == SingleInstance::Result::Acquired ? 'y' : 'n';
+        (void)!::write(ready[1], &answer, 1);
+        char done = 0;
+        (void)!::read(release[0], &done, 1);
+        ::_exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    EXPECT_EQ(answer, 'y');
+    SingleInstance second;
+    EXPECT_EQ(second.acquire(), SingleInstance::Result::AlreadyRunning);
+    (void)!::write(release[1], "x", 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    // Once the other process has ended, its lock is free again.
+    SingleInstance third;
+    EXPECT_EQ(third.acquire(), SingleInstance::Result::Acquired);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) {
+        ::close(fd);
+    }
 }
 
 TEST_F(StartupTest, TheLockOfAnInstanceThatIsGoneIsTakenOver) {
