@@ -1,6 +1,7 @@
 // Filling the hardware library tree from a generated library of 300 hardware description files
 // (display panels of two families with 24 keys each, extension units and a few invalid files),
-// and validating one such file.
+// validating one such file, and validating a 600 KB file of 16 000 keys beside reading that file
+// once: a validation counts the keys, and the count must stay linear in the file's size.
 #include "model/clshardwarelib.h"
 #include "model/clshwcfileparser.h"
 
@@ -8,19 +9,26 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
+#include "platform/files.h"
+
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr int kFiles = 300;
 constexpr int kKeysPerFile = 24;
+constexpr int kKeysInBigFile = 16000;
 
 void writeCrLf(const QString& path, QByteArray text) {
     text.replace("\n", "\r\n");
@@ -28,6 +36,28 @@ void writeCrLf(const QString& path, QByteArray text) {
     if (file.open(QIODevice::WriteOnly)) {
         file.write(text);
     }
+}
+
+QByteArray keyLine(int k) {
+    return "KEY" + QByteArray::number(k + 1).rightJustified(3, '0') + ":" +
+           QByteArray::number(10 + (k % 8) * 48) + "," + QByteArray::number(10 + (k / 8) * 40) +
+           ",SIZEX=40,SIZEY=32,FORM=RECT,KPOS=" + QByteArray::number(k / 8) + "." +
+           QByteArray::number(k % 8) + "\n";
+}
+
+// A valid display panel with as many keys as its shift registers take.
+QByteArray bigFile() {
+    QByteArray text = "[DESCRIPTION]\nLONGNAME:Big unit,ORDERNUMBER=\"GEN-BIG\"\n"
+                      "REVISION:VERSION=1.0\n001REMARK:TEXT=\"16000 keys\"\n"
+                      "049REMARK:TEXT=\"16000 Tasten\"\n[PANEL]\nBITMAP:gen.bmp\n"
+                      "BMPSIZE:4000,3000\nRESOLUTION:1024,768\n[ZUKWIN]\nLEDSHIFTREGISTER:1\n"
+                      "KEYSHIFTREGISTER:" +
+                      QByteArray::number(kKeysInBigFile / 8) +
+                      "\nHARDWARELIBRARY:CORVEX\n[PANELKEYS]\n";
+    for (int k = 0; k < kKeysInBigFile; ++k) {
+        text += keyLine(k);
+    }
+    return text;
 }
 
 QByteArray unitFile(int i) {
@@ -46,11 +76,7 @@ QByteArray unitFile(int i) {
             QByteArray(extensionUnit ? "EXTENSIONUNIT" : (i % 2 ? "CORVEX,TX12" : "CORVEX")) +
             "\n[PANELKEYS]\n";
     for (int k = 0; k < kKeysPerFile; ++k) {
-        text += "KEY" + QByteArray::number(k + 1).rightJustified(3, '0') + ":" +
-                QByteArray::number(10 + (k % 8) * 48) + "," +
-                QByteArray::number(10 + (k / 8) * 40) +
-                ",SIZEX=40,SIZEY=32,FORM=RECT,KPOS=" + QByteArray::number(k / 8) + "." +
-                QByteArray::number(k % 8) + "\n";
+        text += keyLine(k);
     }
     text += extensionUnit ? "[EXTUNITS]\nEXTCONNECTOR1:LEFT,100\n"
                           : "[EXTUNITS]\nEXTCONNECTOR1:RIGHT,100\n";
@@ -121,5 +147,50 @@ void BM_ValidateOneFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ValidateOneFile)->Unit(benchmark::kMicrosecond);
+
+// The big file, outside the library folder so that the tree scans never meet it.
+QString bigFilePath() {
+    static const QString path = [] {
+        const QString p = library().dir.path() + "/Big.tvd";
+        writeCrLf(p, bigFile());
+        return p;
+    }();
+    return path;
+}
+
+// Gives the file another modification time long past, as a save would give it a new one.
+void touchLongAgo(const QString& path, std::time_t when) {
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+// Argument 0: the file changed before every validation, so each one reads it; 1: unchanged.
+void BM_Validate16000KeyFile(benchmark::State& state) {
+    const QString file = bigFilePath();
+    const tav::model::clsHWCFileParser parser;
+    std::time_t when = 1000000000;
+    touchLongAgo(file, when);
+    std::int32_t result = -2;
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            touchLongAgo(file, ++when);
+        }
+        result = parser.IsValidHWCFile(file);
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["valid"] = result == tav::model::clsHWCFileParser::ValidFile ? 1 : 0;
+    state.counters["keys"] = kKeysInBigFile;
+    state.counters["bytes"] = static_cast<double>(QFileInfo(file).size());
+}
+BENCHMARK(BM_Validate16000KeyFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Read16000KeyFileOnce(benchmark::State& state) {
+    const std::string file = QFile::encodeName(bigFilePath()).toStdString();
+    std::error_code ec;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tav::files::readAll(file, ec));
+    }
+}
+BENCHMARK(BM_Read16000KeyFileOnce)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "model/clshwcfileparser.h"
 
 #include "common/inireader.h"
+#include "inifilecache.h"
 #include "model/clstargetsystem.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -67,10 +68,9 @@ QString libraryFolder(const char* below) {
 // The key's first value in the section; nullopt when the file, section or key is missing or
 // the value is empty.
 std::optional<QString> readRaw(const QString& file, const char* section, const QString& key) {
-    clsIniReader reader;
-    reader.setSeparator(QLatin1String(kSeparator));
     QString raw;
-    if (reader.ReadKey(file, QLatin1String(section), key, raw, 1) != clsIniReader::ReadKeyFound) {
+    if (detail::ReadKey(file, QLatin1String(section), key, kSeparator[0], raw) !=
+        clsIniReader::ReadKeyFound) {
         return std::nullopt;
     }
     return raw;
@@ -110,6 +110,19 @@ QString namedItemOrValue(const std::optional<QString>& raw, const char* name, in
     return named.isEmpty() ? item(*raw, n) : named;
 }
 
+// The number of comma items up to the first empty one, as clsIniReader::CountArgumentsOfKey
+// counts them; -1 for a value that was not found.
+std::int32_t argumentCount(const std::optional<QString>& raw) {
+    if (!raw) {
+        return -1;
+    }
+    std::int32_t count = 0;
+    while (count < kMaxItems && !item(*raw, count + 1).isEmpty()) {
+        ++count;
+    }
+    return count;
+}
+
 QString stripOuterQuotes(QString text) {
     while (text.startsWith(QLatin1Char('"'))) {
         text.remove(0, 1);
@@ -131,6 +144,7 @@ QString connectorKey(std::int32_t n) {
 }
 
 std::int32_t countConnectors(const QString& file, const char* section) {
+    const detail::ReadScope scope;
     std::int32_t n = 0;
     while (readRaw(file, section, connectorKey(n + 1))) {
         ++n;
@@ -309,6 +323,7 @@ QString clsHWCFileParser::LegendStripsFolder() {
 }
 
 bool clsHWCFileParser::IsTVDCV4(const QString& strTVDFileName) const {
+    const detail::ReadScope scope;
     return IsSectionAvailable(strTVDFileName, QLatin1String(kExtUnits)) ==
                clsIniReader::SectionPresent &&
            Get_Hardwarelibrary_IsSupported(strTVDFileName, QStringLiteral("CORVEX"));
@@ -320,6 +335,8 @@ bool clsHWCFileParser::IsFurtherPanelAllowed(const QString& strTVDFileName) cons
 }
 
 std::int32_t clsHWCFileParser::IsValidHWCFile(const QString& strHWCFileName) const {
+    // One reading of the file (and of the target system file) serves every test.
+    const detail::ReadScope scope;
     try {
         if (Get_Ordernumber(strHWCFileName).isEmpty()) {
             return NoOrdernumber;
@@ -363,8 +380,7 @@ std::int32_t clsHWCFileParser::IsValidHWCFile(const QString& strHWCFileName) con
             return TooManyKeys;
         }
         if (Get_Hardwarelibrary_IsSupported(strHWCFileName, QStringLiteral("EXTENSIONUNIT")) &&
-            clsIniReader().CountArgumentsOfKey(strHWCFileName, QLatin1String(kZukWin),
-                                               QLatin1String(kHardwareLibrary)) > 1) {
+            argumentCount(readRaw(strHWCFileName, kZukWin, kHardwareLibrary)) > 1) {
             return ExtensionUnitWithSeveralKeywords;
         }
         if (Get_Hardwarelibrary_IsSupported(strHWCFileName, QStringLiteral("TOLEX"))) {
@@ -410,6 +426,7 @@ bool clsHWCFileParser::Get_Hardwarelibrary_IsSupported(const QString& strHWCFile
 
 bool clsHWCFileParser::Get_MainPanel_IsSupported(const QString& strHWCFileName,
                                                  const QString& strMainPanelHWCFileName) const {
+    const detail::ReadScope scope;
     const QString orderNumber = Get_Ordernumber(strMainPanelHWCFileName).trimmed().toUpper();
     const auto raw = readRaw(strHWCFileName, kZukWin, kSupportedDevices);
     if (!raw) {
@@ -433,9 +450,7 @@ QString clsHWCFileParser::Get_LEDShiftRegister(const QString& strHWCFileName) co
 
 std::int32_t clsHWCFileParser::IsSectionAvailable(const QString& strHWCFileName,
                                                   const QString& strSection) const {
-    clsIniReader reader;
-    reader.setSeparator(QLatin1String(kSeparator));
-    return reader.IsSectionAvailable(strHWCFileName, strSection);
+    return detail::IsSectionAvailable(strHWCFileName, strSection);
 }
 
 std::int32_t clsHWCFileParser::AddHeaderInformation(const QString& strHWCFileName,

@@ -1,6 +1,7 @@
 #include "model/clstargetsystem.h"
 
 #include "common/inireader.h"
+#include "inifilecache.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
 
@@ -158,13 +159,12 @@ QString clsTargetSystem::readValue(const QString& strTargetSystem, const QString
     if (path.isEmpty()) {
         return {};
     }
-    clsIniReader reader;
-    reader.setSeparator(QLatin1String(kSeparator));
     QString raw;
-    if (reader.ReadKey(path, strSection, strKey, raw, 1) != clsIniReader::ReadKeyFound) {
+    if (detail::ReadKey(path, strSection, strKey, kSeparator[0], raw) !=
+        clsIniReader::ReadKeyFound) {
         return {};
     }
-    return reader.ParseCommaSeparatedValues(static_cast<std::int16_t>(n), raw);
+    return clsIniReader().ParseCommaSeparatedValues(static_cast<std::int16_t>(n), raw);
 }
 
 // --- Link connectors ------------------------------------------------------------------------
@@ -174,6 +174,7 @@ std::int32_t clsTargetSystem::linkConnectorInfo(const QString& strTargetSystem,
                                                 QString& strConnectorType,
                                                 std::int32_t& lngnInterfaces,
                                                 QStringList& strList) const {
+    const detail::ReadScope scope;
     if (lngNumber < 1 || lngNumber > 4) {
         return 3;
     }
@@ -223,6 +224,7 @@ clsTargetSystem::LinkConnectorInfo_Generic(const QString& strTargetSystem, const
                                            const QString& strCPUBoard, std::int32_t lngNumber,
                                            QString& strConnectorType, std::int32_t& lngnInterfaces,
                                            QStringList& strLinkInterfaces) const {
+    const detail::ReadScope scope;
     if (lngNumber < 1 || lngNumber > 4) {
         return 3;
     }
@@ -242,6 +244,7 @@ clsTargetSystem::LinkConnectorInfo_Generic(const QString& strTargetSystem, const
 std::int32_t clsTargetSystem::CountLinkConnectors(const QString& strTargetSystem,
                                                   const QString& strDeviceID,
                                                   const QString& strCPUBoardID) const {
+    const detail::ReadScope scope;
     for (std::int32_t n = 4; n >= 1; --n) {
         const QString key = connectorKey(n);
         if (!readValue(strTargetSystem, strCPUBoardID, key, 1).isEmpty() ||
@@ -258,6 +261,7 @@ std::int32_t clsTargetSystem::keyAndGraphicChannel(const QString& strTargetSyste
                                                    const QString& strCPUBoard, QString& Description,
                                                    std::int32_t& nProtocolls,
                                                    QStringList& Protocolls) const {
+    const detail::ReadScope scope;
     const QString key = connectorKey(channel);
     // Each value on its own: a channel may take its type from one section and some of its
     // protocols from another.
@@ -327,6 +331,7 @@ std::int32_t clsTargetSystem::KeyAndGraphicChannel4(const QString& strTargetSyst
 std::int32_t
 clsTargetSystem::GetMaxDevicesForLinkConnector(const QString& strTargetSystem,
                                                const QString& strLinkConnectorType) const {
+    const detail::ReadScope scope;
     const std::int32_t rules = CountLinkConnectorsMaxDevices(strTargetSystem);
     const QString wanted = strLinkConnectorType.toUpper();
     for (std::int32_t i = 1; i <= rules; ++i) {
@@ -346,6 +351,7 @@ clsTargetSystem::GetMaxDevicesForLinkConnector(const QString& strTargetSystem,
 std::int32_t clsTargetSystem::countNumbered(const QString& strTargetSystem,
                                             const QString& strSection,
                                             const QString& strKeyStem) const {
+    const detail::ReadScope scope;
     const QByteArray stem = strKeyStem.toLatin1();
     for (std::int32_t i = 1;; ++i) {
         if (readValue(strTargetSystem, strSection, numberedKey(stem.constData(), i), 1).isEmpty()) {
@@ -378,6 +384,7 @@ QString clsTargetSystem::CPUBoardOrdernumber(const QString& strTargetSystem,
 std::int32_t clsTargetSystem::readList(const QString& strTargetSystem, const QString& strSection,
                                        const QString& strKey, std::int32_t& count,
                                        QStringList& list) const {
+    const detail::ReadScope scope;
     std::int32_t n = 0;
     for (int k = 1; k <= kMaxItems; ++k) {
         const QString item = readValue(strTargetSystem, strSection, strKey, k);
@@ -460,10 +467,9 @@ QString clsTargetSystem::deviceDescription(const QString& strTargetSystem,
     if (path.isEmpty()) {
         return {};
     }
-    clsIniReader reader;
-    reader.setSeparator(QLatin1String(kSeparator));
     QString raw;
-    if (reader.ReadKey(path, strDeviceID, strKey, raw, 1) != clsIniReader::ReadKeyFound) {
+    if (detail::ReadKey(path, strDeviceID, strKey, kSeparator[0], raw) !=
+        clsIniReader::ReadKeyFound) {
         return {};
     }
     return stripOuterQuotes(raw);
