@@ -1,10 +1,8 @@
 #include "inifilecache.h"
 
 #include "common/inireader.h"
-#include "platform/cp1252.h"
+#include "initext.h"
 #include "platform/files.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <chrono>
@@ -36,69 +34,19 @@ constexpr std::size_t kLargestKept = std::size_t(32) << 20;
 constexpr std::chrono::seconds kTimeGranularity{2};
 
 // --- The reader's byte rules ------------------------------------------------------------------
+// The line, case and code page rules are the INI engine's own (its detail functions); only the
+// comment cut, which the engine keeps to itself, is written out here.
 
-char foldAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string upperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = foldAscii(c);
-    }
-    return out;
-}
-
-bool startsWithNoCase(std::string_view line, std::string_view prefix) {
-    if (prefix.size() > line.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (foldAscii(line[i]) != foldAscii(prefix[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool containsNoCase(std::string_view text, std::string_view needle) {
-    for (std::size_t start = 0; start + needle.size() <= text.size(); ++start) {
-        if (startsWithNoCase(text.substr(start), needle)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string_view trimSpaces(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string_view trimLeftBlanksTabs(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
-}
-
-std::string_view trimRightBlanksTabs(std::string_view text) {
-    const std::size_t last = text.find_last_not_of(" \t");
-    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
-QString trimSpaces(const QString& text) {
-    qsizetype first = 0;
-    qsizetype end = text.size();
-    while (first < end && text[first] == u' ') {
-        ++first;
-    }
-    while (end > first && text[end - 1] == u' ') {
-        --end;
-    }
-    return text.mid(first, end - first);
-}
+using common::detail::containsNoCase;
+using common::detail::fromFileBytes;
+using common::detail::LineReader;
+using common::detail::startsWithNoCase;
+using common::detail::toMatchBytes;
+using common::detail::toPath;
+using common::detail::trimLeftBlanksTabs;
+using common::detail::trimRightBlanksTabs;
+using common::detail::trimSpaces;
+using common::detail::upperAscii;
 
 // The value with its ";" comment cut off, as the reader cuts it: a quote inside quotes ends them
 // unless the next character is a quote too; quotes never extend the kept part.
@@ -124,23 +72,6 @@ std::string_view cutComment(std::string_view value) {
         }
     }
     return value.substr(0, cut);
-}
-
-// Text as file bytes for matching: nullopt when a character has no Windows-1252 byte.
-std::optional<std::string> toMatchBytes(const QString& text) {
-    bool lossless = true;
-    std::string bytes =
-        cp1252::encode(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                           static_cast<std::size_t>(text.size())),
-                       &lossless);
-    if (!lossless) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-QString fromFileBytes(std::string_view bytes) {
-    return QString::fromStdU16String(cp1252::decode(bytes));
 }
 
 // --- One reading of a file --------------------------------------------------------------------
@@ -286,22 +217,11 @@ public:
     }
 
 private:
-    // A line ends at CR or CR LF; a lone LF belongs to the line; a text ending with a line end
-    // has no further, empty line.
     void splitLines() {
-        const std::string_view text = m_text;
-        std::size_t pos = 0;
-        while (pos < text.size()) {
-            const std::size_t cr = text.find('\r', pos);
-            if (cr == std::string_view::npos) {
-                m_lines.push_back(text.substr(pos));
-                break;
-            }
-            m_lines.push_back(text.substr(pos, cr - pos));
-            pos = cr + 1;
-            if (pos < text.size() && text[pos] == '\n') {
-                ++pos;
-            }
+        LineReader reader(m_text);
+        std::string_view line;
+        while (reader.next(line)) {
+            m_lines.push_back(line);
         }
     }
 
@@ -398,7 +318,7 @@ bool settled(const Identity& identity, std::chrono::system_clock::time_point rea
 }
 
 std::shared_ptr<const Reading> readingOf(const QString& file) {
-    const fs::path path(QFile::encodeName(file).toStdString());
+    const fs::path path = toPath(file);
     const std::string key = path.string();
     if (t_scope.depth > 0) {
         const auto inScope = t_scope.readings.find(key);
