@@ -887,9 +887,11 @@ void expectFixedCellsInSight(frmConfigurationDialog& d, bool scrolls) {
         const QRect cell = grid->CellRect(r, 0);
         EXPECT_TRUE(inside.contains(cell)) << "layer " << r;
         EXPECT_TRUE(showsText(picture, cell.adjusted(2, 1, -2, -1))) << "layer " << r;
-        if (!scrolls)
-            for (int c = 1; c <= 2; ++c)
+        if (!scrolls) {
+            for (int c = 1; c <= 2; ++c) {
                 EXPECT_TRUE(inside.contains(grid->CellRect(r, c))) << r << ", " << c;
+            }
+        }
     }
     EXPECT_EQ(grid->horizontalScrollBar()->isVisible(), scrolls);
     EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
