@@ -7,8 +7,8 @@
 #include <platform/files.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
@@ -265,6 +265,9 @@ DockingControl::~DockingControl() = default;
 void DockingControl::buildCommands() {
     for (const CommandDef& def : CommandTable()) {
         const QString key = QString::fromLatin1(def.key);
+        if (key.startsWith(QLatin1String("Panel_"))) {
+            continue; // status panels are built with the status bar
+        }
         m_commandKeys.append(key);
         if (key == QLatin1String("cmbZoom")) {
             auto* action = new QWidgetAction(&m_window);

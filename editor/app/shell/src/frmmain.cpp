@@ -345,17 +345,17 @@ void frmMain::InitCommandObjects() {
     }
     struct PanelBinding {
         const char* key;
-        QAction* CommandObjects::*member;
+        StatusPanel* CommandObjects::*member;
     };
     for (const PanelBinding& binding :
          {PanelBinding{"Panel_TargetSystem", &CommandObjects::m_objPanelTargetSystem},
           PanelBinding{"Panel_ConnectedSystem", &CommandObjects::m_objPanelConnectedSystem}}) {
-        QAction* action = m_docking->command(QLatin1String(binding.key));
-        if (!action || !m_docking->statusPanel(QLatin1String(binding.key))) {
+        StatusPanel* panel = m_docking->statusPanel(QLatin1String(binding.key));
+        if (!panel) {
             missing();
             return;
         }
-        m_commands.*binding.member = action;
+        m_commands.*binding.member = panel;
     }
     struct BarBinding {
         const char* key;
@@ -393,12 +393,12 @@ std::int32_t frmMain::UpdateProjectNameInCaption() {
 
 void frmMain::UpdateStatusBar() {
     const udtProject& project = editorState().gudtProject;
-    if (StatusPanel* target = m_docking->statusPanel(QStringLiteral("Panel_TargetSystem"))) {
+    if (StatusPanel* target = m_commands.m_objPanelTargetSystem) {
         target->setText(project.Settings.strTargetSystem.isEmpty()
                             ? text(5499)
                             : project.Settings.strTargetSystem);
     }
-    StatusPanel* connected = m_docking->statusPanel(QStringLiteral("Panel_ConnectedSystem"));
+    StatusPanel* connected = m_commands.m_objPanelConnectedSystem;
     if (!connected) {
         return;
     }

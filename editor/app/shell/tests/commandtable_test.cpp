@@ -136,7 +136,7 @@ TEST_F(CommandTableTest, EveryCommandHasItsCaptionAndShortcut) {
     EXPECT_NE(c.m_objViewZoom[19], nullptr);
     EXPECT_NE(c.m_objPanelConnectedSystem, nullptr);
     EXPECT_NE(c.m_objToolbarZoom, nullptr);
-    EXPECT_EQ(docking.commandKeys().size(), std::size(kCommands) + 20 + 2);
+    EXPECT_EQ(docking.commandKeys().size(), std::size(kCommands) + 20);
     EXPECT_EQ(docking.commandKeys().removeDuplicates(), 0);
     EXPECT_TRUE(dialogs().asked().empty()) << "no missing command, no untranslated marker";
 }

@@ -109,8 +109,8 @@ struct CommandObjects {
     QAction* m_objHelpORVAtTheWeb = nullptr;
     QAction* m_objHelpAbout = nullptr;
     QAction* m_objZoomCombo = nullptr;
-    QAction* m_objPanelTargetSystem = nullptr; // the panels' command objects are their actions
-    QAction* m_objPanelConnectedSystem = nullptr;
+    StatusPanel* m_objPanelTargetSystem = nullptr;
+    StatusPanel* m_objPanelConnectedSystem = nullptr;
     QToolBar* m_objToolbarStandard = nullptr;
     QToolBar* m_objToolbarDraw = nullptr;
     QToolBar* m_objToolbarZoom = nullptr;
