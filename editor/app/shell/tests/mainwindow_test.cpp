@@ -111,6 +111,37 @@ TEST_F(MainWindowTest, ZoomSettingsOutsideTheRangeGiveOneHundred) {
     }
 }
 
+TEST_F(MainWindowTest, ThemeColoursFollowTheUserOption) {
+    for (const auto& [stored, on] : {std::pair{"1", true}, std::pair{"0", false},
+                                     std::pair{"", false}, std::pair{" 1", true}}) {
+        setUserValue("SOFTWARE\\ORVEL\\TAVORA\\OPTIONS", "UseThemeColors", stored);
+        frmMain window;
+        window.Load();
+        EXPECT_EQ(window.docking().themeColors(), on) << stored;
+    }
+}
+
+TEST_F(MainWindowTest, DockPlacingAndStates) {
+    frmMain window;
+    window.Load();
+    window.show();
+    DockingControl& docking = window.docking();
+    QDockWidget* tree = window.gobjDockWindowHardwareTree();
+    QDockWidget* output = window.gobjDockWindowDebug();
+    docking.placeDockWindow(tree, 3);
+    EXPECT_EQ(window.dockWidgetArea(tree), Qt::BottomDockWidgetArea);
+    docking.placeDockWindow(tree, 0);
+    EXPECT_EQ(window.dockWidgetArea(tree), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(docking.dockWindowState(output), 0);
+    docking.setDockWindowState(output, 1);
+    EXPECT_EQ(docking.dockWindowState(output), 1);
+    docking.setDockWindowState(output, 2);
+    EXPECT_EQ(docking.dockWindowState(output), 2);
+    docking.setDockWindowState(output, 0);
+    EXPECT_EQ(docking.dockWindowState(output), 0);
+    EXPECT_EQ(window.dockWidgetArea(output), Qt::BottomDockWidgetArea);
+}
+
 TEST_F(MainWindowTest, StoredWindowStates) {
     struct Case {
         int state; // -1: nothing stored
