@@ -39,6 +39,15 @@ protected:
         ShellTest::SetUp();
         ASSERT_EQ(InitUserSettings(), 0);
     }
+    // Parts whose project close counts its calls and answers `result`.
+    static MainWindowParts closeAnswering(int& calls, std::int32_t result) {
+        MainWindowParts parts;
+        parts.closeProject = [&calls, result](frmMain&, std::int32_t) {
+            ++calls;
+            return result;
+        };
+        return parts;
+    }
     void storePosition(int left, int top, int width, int height, int state) {
         setUserValue(kPositions, "frmMainLeft", std::to_string(left));
         setUserValue(kPositions, "frmMainTop", std::to_string(top));
@@ -221,12 +230,7 @@ TEST_F(MainWindowTest, StatusBarPrecedence) {
 
 TEST_F(MainWindowTest, CloseIsRefusedInOnlineModeAndInTheKeypadPortView) {
     int closes = 0;
-    MainWindowParts parts;
-    parts.closeProject = [&](frmMain&, std::int32_t) {
-        ++closes;
-        return 0;
-    };
-    frmMain window(parts);
+    frmMain window(closeAnswering(closes, 0));
     window.Load();
     window.show();
     auto& data = editorState().gudtProject.Data;
@@ -264,12 +268,7 @@ TEST_F(MainWindowTest, CancelAtTheSaveQuestionKeepsTheWindowWithThePositionSaved
 
 TEST_F(MainWindowTest, AFailingPositionSaveStillAsksAboutTheProject) {
     int closes = 0;
-    MainWindowParts parts;
-    parts.closeProject = [&](frmMain&, std::int32_t) {
-        ++closes;
-        return 5;
-    };
-    frmMain window(parts);
+    frmMain window(closeAnswering(closes, 5));
     window.Load();
     window.show();
     // Without the key the position cannot be stored.
@@ -280,12 +279,7 @@ TEST_F(MainWindowTest, AFailingPositionSaveStillAsksAboutTheProject) {
 
 TEST_F(MainWindowTest, FileCloseClosesTheWindowAndSavesTheLayout) {
     int closes = 0;
-    MainWindowParts parts;
-    parts.closeProject = [&](frmMain&, std::int32_t) {
-        ++closes;
-        return 0;
-    };
-    frmMain window(parts);
+    frmMain window(closeAnswering(closes, 0));
     window.Load();
     window.show();
     fs::remove(userLayout());
