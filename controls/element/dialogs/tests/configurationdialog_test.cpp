@@ -30,6 +30,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "screenshots.h"
@@ -857,13 +858,21 @@ TEST_F(ConfigurationDialog, FailingLedQuestionEndsTheLoadingWithItsMessage) {
     EXPECT_TRUE(script.drained());
 }
 
-// True when the picture holds dark pixels (text) inside `area`.
+// True when the picture holds text inside `area`: pixels that stand out from the area's
+// background (its top-left pixel), black or red alike.
 bool showsText(const QImage& picture, const QRect& area) {
-    int dark = 0;
+    const QColor background = picture.pixelColor(area.topLeft());
+    int ink = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            dark += picture.pixelColor(x, y).lightness() < 110 ? 1 : 0;
-    return dark >= 4;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            ink += std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                               std::abs(c.blue() - background.blue()) >
+                           150
+                       ? 1
+                       : 0;
+        }
+    return ink >= 4;
 }
 
 // Every cell of the grid is on screen and fully inside the grid, the fixed ones show their texts
@@ -883,7 +892,7 @@ void expectFixedCellsInSight(frmConfigurationDialog& d, bool scrolls) {
         }
     }
     for (int r = 1; r <= 4; ++r) {
-        EXPECT_EQ(grid->CellText(r, 0), QString::number(r));
+        EXPECT_TRUE(grid->CellText(r, 0) == QString::number(r) || grid->CellText(r, 0) == "X");
         const QRect cell = grid->CellRect(r, 0);
         EXPECT_TRUE(inside.contains(cell)) << "layer " << r;
         EXPECT_TRUE(showsText(picture, cell.adjusted(2, 1, -2, -1))) << "layer " << r;
@@ -907,6 +916,8 @@ TEST_F(ConfigurationDialog, Screenshot) {
     r.strLayer2PressScanCode = sequence({0xFF, 0x11, 0x0C, 0xFF});
     r.strLayer2PressString = u'[' + text(10929) + Make + u']';
     r.strLayer2ReleaseString = QStringLiteral("[F13") + Break + u']';
+    // A make mark without its break: the syntax check marks layer 3 with a red "X".
+    r.strLayer3PressString = QStringLiteral("[Shift Left") + Make + u']';
     r.lngLEDTypeLayer1 = PowerLed;
     e.element->SetZukBaseElementDefinition(r);
     // The installation's default column widths (800, 4100 and 4100 twips).
@@ -917,6 +928,9 @@ TEST_F(ConfigurationDialog, Screenshot) {
         // Opened with the header row, the layer numbers and every data cell in sight; the last
         // layer keeps them so.
         expectFixedCellsInSight(d, false);
+        EXPECT_EQ(d.CellText(3, 0), QStringLiteral("X"));
+        EXPECT_EQ(d.msgScanCodes->Cell(3, 0)->foreground().color(), QColor(255, 0, 0));
+        EXPECT_EQ(d.CellText(2, 0), QStringLiteral("2"));
         d.msgScanCodes->SetCurrentCell(4, 2);
         expectFixedCellsInSight(d, false);
         d.msgScanCodes->SetCurrentCell(2, 2);
@@ -941,6 +955,8 @@ TEST_F(ConfigurationDialog, FixedRowAndColumnStayInSightWhenTheCellsScroll) {
         d.msgScanCodes->SetCurrentCell(4, 2);
         EXPECT_GT(d.msgScanCodes->horizontalScrollBar()->value(), 0);
         expectFixedCellsInSight(d, true);
+        const QString folder = tav::testing::screenshotFolder(QStringLiteral(TAV_TEST_BINARY_DIR));
+        EXPECT_TRUE(d.grab().save(folder + QStringLiteral("/configurationdialog-wide.png")));
         d.cmdCancel->click();
     });
 }
