@@ -245,6 +245,42 @@ bool cZip::Zip() {
     return true;
 }
 
+bool cZip::Check() {
+    m_error = {};
+    int code = 0;
+    ZipHandle za(zip_open(LocalName(ZipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    if (!za) {
+        const auto [text, sys] = describeOpen(code);
+        return fail(ZipFile, text, sys);
+    }
+    if (zip_get_num_entries(za.get(), 0) != static_cast<zip_int64_t>(m_files.size())) {
+        return fail(ZipFile, QStringLiteral("the archive does not hold every file"));
+    }
+    std::vector<char> buffer(std::size_t(1) << 16);
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        const QString& file = m_files[i];
+        zip_stat_t st;
+        if (zip_stat_index(za.get(), i, ZIP_FL_ENC_GUESS, &st) != 0 ||
+            QString::fromUtf8(st.name) != lastPart(file) ||
+            static_cast<qint64>(st.size) != QFileInfo(file).size()) {
+            return fail(lastPart(file), QStringLiteral("entry differs from its file"));
+        }
+        std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(za.get(), i, 0));
+        if (!in) {
+            const auto [text, sys] = describeArchive(za.get());
+            return fail(lastPart(file), text, sys);
+        }
+        zip_int64_t got = 0;
+        while ((got = zip_fread(in.get(), buffer.data(), buffer.size())) > 0) {
+        }
+        if (got < 0) {
+            const auto [text, sys] = describe(zip_file_get_error(in.get()));
+            return fail(lastPart(file), text, sys);
+        }
+    }
+    return true;
+}
+
 bool cZip::Delete() {
     m_error = {};
     int code = 0;

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <zip.h>
 #include <zlib.h>
 
 namespace tav::project::test {
@@ -107,6 +108,36 @@ std::map<QString, QByteArray> Snapshot(const QString& folder) {
         files[QDir(folder).relativeFilePath(path)] = ReadFile(path);
     }
     return files;
+}
+
+std::vector<std::pair<QString, QByteArray>> ReadArchive(const QString& path) {
+    std::vector<std::pair<QString, QByteArray>> entries;
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (za == nullptr) {
+        return entries;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st);
+        QByteArray data(static_cast<qsizetype>(st.size), '\0');
+        zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
+        if (f != nullptr) {
+            zip_fread(f, data.data(), st.size);
+            zip_fclose(f);
+        }
+        entries.emplace_back(QString::fromUtf8(st.name), data);
+    }
+    zip_discard(za);
+    return entries;
+}
+
+std::vector<std::pair<QString, QByteArray>> Contents(const std::vector<RawEntry>& entries) {
+    std::vector<std::pair<QString, QByteArray>> out;
+    for (const RawEntry& e : entries) {
+        out.emplace_back(QString::fromUtf8(e.name), e.data);
+    }
+    return out;
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {

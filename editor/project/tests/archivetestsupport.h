@@ -36,6 +36,12 @@ std::uint32_t Crc32(const QByteArray& data);
 std::map<QString, QByteArray> Snapshot(const QString& folder);
 
 bool WriteFile(const QString& path, const QByteArray& bytes);
+
+// The entries of an archive (name and content) in order, read through libzip; empty when it
+// cannot be read.
+std::vector<std::pair<QString, QByteArray>> ReadArchive(const QString& path);
+// The entries as RawEntry lists give them.
+std::vector<std::pair<QString, QByteArray>> Contents(const std::vector<RawEntry>& entries);
 QByteArray ReadFile(const QString& path);
 
 } // namespace tav::project::test

@@ -3,6 +3,7 @@
 #include "project/projectformat.h"
 
 #include "archivetestsupport.h"
+#include "projecttestsupport.h"
 
 #include <QTemporaryDir>
 
@@ -13,41 +14,12 @@ namespace {
 
 using editor::udtProjectSettings;
 
-// A two-channel project as the INI writer leaves it: INFO, PROJECTSETTINGS in the table's order,
-// LAYOUT, LEGENDSTRIPS (the first unit's strip), LAYOUT1 with PANEL103; each new section after one
-// empty line; every line ends CR LF; the notes "a" CR LF "b" stored as "a", LF, LF, "b".
-const QByteArray GoldenDescription =
-    "[INFO]\r\n"
-    "PROJECTNAME=Golden.tvp\r\n"
-    "FILEVERSION=18\r\n"
-    "\r\n"
-    "[PROJECTSETTINGS]\r\n"
-    "LAYERMODE=1\r\n"
-    "PROJECTNOTES=a\n\nb\r\n"
-    "TARGETSYSTEM=VD30 Box PC\r\n"
-    "PANELLOCKTIME=500\r\n"
-    "HPXENABLED=1\r\n"
-    "DEVICEID=VD30\r\n"
-    "LINKINTERFACE1=DVI\r\n"
-    "LINKINTERFACE2=HLX\r\n"
-    "LINKINTERFACE3=\r\n"
-    "LINKINTERFACE4=\r\n"
-    "CPUBOARDID=\r\n"
-    "OUTPUTFILEMAJORVERSION=01\r\n"
-    "OUTPUTFILEMINORVERSION=02\r\n"
-    "OUTPUTFILEUSERINFO=line 1; with \xE4\n\nline 2\r\n"
-    "LINKCONNECTORS=2\r\n"
-    "\r\n"
-    "[LAYOUT]\r\n"
-    "PANEL001=CV4-121-32K.tvd,24,12,0,1,65534,0,0,0,0,\r\n"
-    "\r\n"
-    "[LEGENDSTRIPS]\r\n"
-    "STRIP001=cv4-121-32k-legend.png\r\n"
-    "\r\n"
-    "[LAYOUT1]\r\n"
-    "PANEL101=CV5-150-20K.tvd,0,0,1,1,65533,0,2,0,0,\r\n"
-    "PANEL102=EU-16K-L.tvd,600,0,0,2,65531,0,0,0,1,\r\n"
-    "PANEL103=TX14-150-INT.tvd,10,400,0,3,65535,0,0,0,0,EO-4K-KS.tvd\r\n";
+// The golden description (projecttestsupport.cpp) is a two-channel project as the INI writer
+// leaves it: INFO, PROJECTSETTINGS in the table's order, LAYOUT, LEGENDSTRIPS (created by the
+// first unit's strip, so it stands before LAYOUT1), LAYOUT1 with PANEL103; each new section
+// after one empty line; every line ends CR LF; the notes "a" CR LF "b" stored as "a", LF, LF, "b";
+// the user text keeps its ";".
+using test::GoldenDescription;
 
 udtProjectSettings GoldenSettings() {
     udtProjectSettings s;
@@ -97,11 +69,14 @@ TEST_F(DescriptionTest, WriterGivesTheGoldenBytes) {
     w.WriteKey("LEGENDSTRIPS", StripKey(1), "cv4-121-32k-legend.png");
     w.WriteKey(LayoutSection(2), PanelKey(2, 1),
                FormatPanelEntry(Entry("CV5-150-20K.tvd", 0, 0, true, 1, 65533, {0, 2, 0, 0})));
+    w.WriteKey("LEGENDSTRIPS", StripKey(2), "cv5-150-20k-legend.png");
     w.WriteKey(LayoutSection(2), PanelKey(2, 2),
                FormatPanelEntry(Entry("EU-16K-L.tvd", 600, 0, false, 2, 65531, {0, 0, 0, 1})));
+    w.WriteKey("LEGENDSTRIPS", StripKey(3), "eu-16k-l-legend.png");
     w.WriteKey(LayoutSection(2), PanelKey(2, 3),
                FormatPanelEntry(Entry("TX14-150-INT.tvd", 10, 400, false, 3, 65535, {0, 0, 0, 0},
                                       "EO-4K-KS.tvd")));
+    w.WriteKey("LEGENDSTRIPS", StripKey(4), "tx14-150-int-legend.png");
     EXPECT_EQ(w.Bytes(), GoldenDescription);
 }
 
@@ -132,7 +107,8 @@ TEST_F(DescriptionTest, ReaderGivesTheGoldenProjectBack) {
     EXPECT_EQ(third.entry,
               Entry("TX14-150-INT.tvd", 10, 400, false, 3, 65535, {0, 0, 0, 0}, "EO-4K-KS.tvd"));
     EXPECT_TRUE(r.PanelEntry(2, 1).entry.bFixed);
-    EXPECT_EQ(r.LegendStrips(), QStringList{"cv4-121-32k-legend.png"});
+    EXPECT_EQ(r.LegendStrips(), (QStringList{"cv4-121-32k-legend.png", "cv5-150-20k-legend.png",
+                                             "eu-16k-l-legend.png", "tx14-150-int-legend.png"}));
 }
 
 TEST_F(DescriptionTest, SettingsTakeTheirDefaultsWhenMissingEmptyOrOutOfRange) {

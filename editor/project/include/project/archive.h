@@ -54,6 +54,10 @@ public:
     // was written; false (see LastError) on any failure, also for an empty list, and then a
     // former file at ZipFile is left as it was.
     bool Zip();
+    // Reopens ZipFile and checks it against the list: the same names in the same order, each
+    // entry as long as its file and every entry read back whole with a matching CRC. True when
+    // it holds; false (see LastError) otherwise.
+    bool Check();
     // Removes the entries named like the listed files from ZipFile. True when done.
     bool Delete();
 
