@@ -458,18 +458,24 @@ frmConfigurationDialog::frmConfigurationDialog(QWidget* owner) : QDialog(owner) 
     // The buffer operations and the syntax check reach the grid through the editing state while
     // the dialog loads.
     EditingState().frmConfigurationDialog = this;
+    QString failure;
     try {
         load();
         m_loaded = true;
-    } catch (const std::exception& failure) {
+    } catch (const std::exception& e) {
+        failure = ui::FailureText(e);
+    } catch (...) {
+        failure = ui::UnknownFailureText();
+    }
+    if (!m_loaded) {
         // A failure inside the loading (the element's LED question, for one) ends it: the user
         // is told, and the dialog unloads without having written to the element.
         EditingState().frmConfigurationDialog = nullptr;
-        ui::Message(this, QString(), ui::FailureText(failure));
+        ui::Message(this, QString(), failure);
         m_closing = true;
         try {
             SaveDialogPosition();
-        } catch (const std::exception&) {
+        } catch (...) {
             // Writing the values reports nothing.
         }
     }

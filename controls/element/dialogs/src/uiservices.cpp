@@ -92,8 +92,17 @@ void Message(QWidget* owner, const QString& title, const QString& text) {
     dialogs::messageBox(owner, request);
 }
 
+namespace {
+// The number (and description) of a failure inside another component.
+constexpr int AutomationError = 440;
+} // namespace
+
+QString UnknownFailureText() {
+    return QString::number(AutomationError) + QStringLiteral(", Automation error");
+}
+
 QString FailureText(const std::exception& failure) {
-    int number = 440;
+    int number = AutomationError;
     if (dynamic_cast<const model::RegistryError*>(&failure) != nullptr)
         number = 5;
     else if (dynamic_cast<const model::TypeMismatchError*>(&failure) != nullptr)

@@ -57,5 +57,7 @@ void Message(QWidget* owner, const QString& title, const QString& text);
 // (type mismatch) for a value that is not a number, a system error's own number, and 440 (an
 // automation error) for a failure inside another component.
 QString FailureText(const std::exception& failure);
+// The same for a failure that carries nothing: "440, Automation error".
+QString UnknownFailureText();
 
 } // namespace tav::element::ui

@@ -844,8 +844,17 @@ TEST_F(ConfigurationDialog, FailingLedQuestionEndsTheLoadingWithItsMessage) {
         dialogs_test::UserValue(QStringLiteral("PARAMETERS"), QStringLiteral("ConfigDialogTop"))
             .isEmpty());
 
-    // The next opening works on a clean editing state.
+    // A failure that carries nothing is told as well.
     e.panel->fails = false;
+    e.panel->failsWithNothing = true;
+    script.answerMessage(tav::dialogs::Button::Ok);
+    EXPECT_NO_THROW(ShowConfigurationDialog(*e.element, nullptr));
+    EXPECT_EQ(EditingState().frmConfigurationDialog, nullptr);
+    ASSERT_EQ(messagesAsked(), 2);
+    EXPECT_EQ(script.asked().back().text, QStringLiteral("440, Automation error"));
+
+    // The next opening works on a clean editing state.
+    e.panel->failsWithNothing = false;
     bool shown = false;
     open(*e.element, [&](frmConfigurationDialog& d) {
         shown = true;

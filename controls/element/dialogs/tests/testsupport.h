@@ -43,11 +43,14 @@ public:
     Q_INVOKABLE bool CheckIfLedIsAlreadyDefined(int LEDType, int Layer) const {
         if (fails)
             throw std::runtime_error("the panel view could not answer");
+        if (failsWithNothing)
+            throw 5;
         return used.contains({LEDType, Layer});
     }
     QSet<std::pair<int, int>> used;
-    // The question fails inside the panel view.
+    // The question fails inside the panel view, with a description or with nothing.
     bool fails = false;
+    bool failsWithNothing = false;
 };
 
 // A key element of `type` on a fresh panel view, as the panel view creates it: no wizard, the
