@@ -20,6 +20,7 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QToolBar>
 
 namespace tav::editor {
@@ -149,6 +150,52 @@ TEST_F(MainWindowTest, DockPlacingAndStates) {
     docking.setDockWindowState(output, 0);
     EXPECT_EQ(docking.dockWindowState(output), 0);
     EXPECT_EQ(window.dockWidgetArea(output), Qt::BottomDockWidgetArea);
+}
+
+TEST_F(MainWindowTest, DocumentArrangementsAndTheWindowList) {
+    frmMain window;
+    window.Load();
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1000, 700);
+    window.show();
+    QApplication::processEvents();
+    DockingControl& docking = window.docking();
+    auto geometry = [&](int n) { return window.gobjDocWindowSystemCreatorChannel(n)->geometry(); };
+    docking.arrange(4); // side by side
+    for (int n = 2; n <= 3; ++n) {
+        EXPECT_EQ(geometry(n).top(), geometry(1).top());
+        EXPECT_EQ(geometry(n).height(), geometry(1).height());
+        EXPECT_EQ(geometry(n).left(), geometry(n - 1).right() + 1);
+    }
+    docking.arrange(5); // one above the other
+    for (int n = 2; n <= 3; ++n) {
+        EXPECT_EQ(geometry(n).left(), geometry(1).left());
+        EXPECT_EQ(geometry(n).width(), geometry(1).width());
+        EXPECT_EQ(geometry(n).top(), geometry(n - 1).bottom() + 1);
+    }
+    docking.arrange(7);
+    EXPECT_EQ(docking.arrangement(), 5) << "other numbers change nothing";
+    docking.arrange(0);
+    EXPECT_EQ(docking.workArea()->viewMode(), QMdiArea::TabbedView);
+
+    window.gobjDocWindowSystemCreatorChannel(3)->requestHide();
+    window.gobjDocWindowSystemCreatorChannel(2)->activate();
+    QMenu* menu = docking.menu(QStringLiteral("Window"));
+    emit menu->aboutToShow();
+    QStringList listed;
+    QString checked;
+    bool afterAnchor = false;
+    for (QAction* action : menu->actions()) {
+        if (afterAnchor) {
+            listed.append(action->text());
+            if (action->isChecked()) {
+                checked = action->text();
+            }
+        }
+        afterAnchor = afterAnchor || action->objectName() == QLatin1String("WindowList");
+    }
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Document1"), QStringLiteral("Document2")}));
+    EXPECT_EQ(checked, QStringLiteral("Document2"));
 }
 
 TEST_F(MainWindowTest, StoredWindowStates) {
