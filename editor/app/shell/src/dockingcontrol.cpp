@@ -301,8 +301,7 @@ void DockingControl::buildCommands() {
             action->setIcon(icon);
         }
         if (key == QLatin1String("MRUFileList1")) {
-            // The list's entries stand in its place; the command itself carries their enabled
-            // state and is shown only while the list is empty.
+            // The list's entries stand in its place; the command carries their enabled state.
             action->setEnabled(true);
             connect(action, &QAction::changed, this, [this, action] {
                 for (QAction* entry : m_recentActions) {
@@ -342,11 +341,14 @@ void DockingControl::fillMenu(QMenu* menu, const char* key) {
             }
             fillMenu(submenu, entry);
             menu->addMenu(submenu);
+        } else if (name == QLatin1String("MRUFileList1")) {
+            // The entries go where this marker stands; the command itself stays out of the
+            // menu, since a hidden action would also read as disabled.
+            m_recentMarker = menu->addAction(QString());
+            m_recentMarker->setObjectName(name);
+            m_recentMarker->setVisible(false);
         } else if (QAction* action = command(name)) {
             menu->addAction(action);
-            if (name == QLatin1String("MRUFileList1")) {
-                action->setVisible(m_recentFiles.isEmpty());
-            }
         }
     }
 }
@@ -669,7 +671,7 @@ void DockingControl::addRecentFile(const QString& path) {
 void DockingControl::rebuildRecentFiles() {
     QAction* anchor = command(QStringLiteral("MRUFileList1"));
     QMenu* fileMenu = menu(QStringLiteral("File"));
-    if (!anchor || !fileMenu) {
+    if (!anchor || !fileMenu || !m_recentMarker) {
         return;
     }
     for (QAction* entry : m_recentActions) {
@@ -685,10 +687,9 @@ void DockingControl::rebuildRecentFiles() {
         entry->setData(path);
         entry->setEnabled(anchor->isEnabled());
         connect(entry, &QAction::triggered, this, [this, path] { emit recentFileClicked(path); });
-        fileMenu->insertAction(anchor, entry);
+        fileMenu->insertAction(m_recentMarker, entry);
         m_recentActions.append(entry);
     }
-    anchor->setVisible(m_recentFiles.isEmpty());
 }
 
 void DockingControl::fillWindowList() {

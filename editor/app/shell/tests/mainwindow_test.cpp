@@ -421,6 +421,29 @@ TEST_F(MainWindowTest, RecentFilesKeepEightWithAListedPathMovedToTheTop) {
     EXPECT_EQ(files.last(), QStringLiteral("/p/3.tvp"));
 }
 
+TEST_F(MainWindowTest, ARecentFileOpensItsProject) {
+    QStringList opened;
+    MainWindowParts parts;
+    parts.openProject = [&](frmMain&, const QString& path) { opened.append(path); };
+    frmMain window(parts);
+    window.Load();
+    window.docking().addRecentFile(QStringLiteral("/p/R&D.tvp"));
+    QAction* entry = nullptr;
+    for (QAction* action : window.docking().menu(QStringLiteral("File"))->actions()) {
+        if (action->data().toString() == QLatin1String("/p/R&D.tvp")) {
+            entry = action;
+        }
+    }
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QStringLiteral("&1 /p/R&&D.tvp"));
+    EXPECT_TRUE(entry->isEnabled()) << "the list is enabled after the load";
+    window.SetGUIState(0, -1, -1);
+    EXPECT_FALSE(entry->isEnabled()) << "and follows its command";
+    window.commands().m_objFileRecentFiles->setEnabled(true);
+    entry->trigger();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("/p/R&D.tvp")});
+}
+
 TEST_F(MainWindowTest, TheZoomBoxTakesNoTypedKey) {
     frmMain window;
     window.Load();

@@ -218,6 +218,7 @@ private:
     QHash<QString, QPointer<QDockWidget>> m_docks;
     QList<QPointer<DocumentWindow>> m_documents;
     QList<QAction*> m_recentActions;
+    QAction* m_recentMarker = nullptr;
     QMenu* m_windowListMenu = nullptr;
     QAction* m_windowListAnchor = nullptr;
     QStringList m_recentFiles;
