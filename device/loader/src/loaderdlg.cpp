@@ -20,6 +20,18 @@ namespace {
 constexpr int kInfoTextChars = 256;
 const QString kCharsNotInNames = QStringLiteral("/\\:*?\"<>|");
 
+// The file dialogs of Update and Save: the key configuration filter, starting in the current
+// folder, which they leave as it is.
+dialogs::FileRequest lytFileRequest(dialogs::FileMode mode) {
+    dialogs::FileRequest request;
+    request.mode = mode;
+    request.folder = QDir::currentPath();
+    request.filter = loaderText(1017);
+    request.defaultSuffix = QStringLiteral("lyt");
+    request.confirmOverwrite = mode == dialogs::FileMode::Save;
+    return request;
+}
+
 } // namespace
 
 QString proposedSaveName(const QString& infoText) {
@@ -70,12 +82,7 @@ CLoaderDlg::CLoaderDlg(const HpxRoutines& hpx, const LoaderSettings& settings, T
 }
 
 void CLoaderDlg::OnUpdate() {
-    dialogs::FileRequest request;
-    request.mode = dialogs::FileMode::Open;
-    request.folder = QDir::currentPath();
-    request.filter = loaderText(1017);
-    request.defaultSuffix = QStringLiteral("lyt");
-    const QString path = dialogs::pickFile(this, request);
+    const QString path = dialogs::pickFile(this, lytFileRequest(dialogs::FileMode::Open));
     if (path.isEmpty()) {
         return;
     }
@@ -88,12 +95,7 @@ void CLoaderDlg::OnUpdate() {
 }
 
 void CLoaderDlg::OnSave() {
-    dialogs::FileRequest request;
-    request.mode = dialogs::FileMode::Save;
-    request.folder = QDir::currentPath();
-    request.filter = loaderText(1017);
-    request.defaultSuffix = QStringLiteral("lyt");
-    request.confirmOverwrite = true;
+    dialogs::FileRequest request = lytFileRequest(dialogs::FileMode::Save);
     char16_t info[kInfoTextChars] = {};
     if (hpx_.ReadInfoText(HPX_ITEM_INFO_TEXT, info, sizeof info) != 0) {
         // The device's text need not end within the buffer.

@@ -13,11 +13,14 @@
 
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace loadertest {
 
@@ -29,6 +32,20 @@ inline std::string readFile(const fs::path& path) {
     out << in.rdbuf();
     return out.str();
 }
+
+// A download the test steps by hand: the routine waits until released (and succeeds), the test
+// sets the percent through the dialog's progress callback.
+struct HeldDownload {
+    static inline std::atomic<bool> release{false};
+    static inline std::atomic<intptr_t> context{0};
+    static std::int32_t routine(const char16_t*, HpxProgressCallback, intptr_t dialog) {
+        context = dialog;
+        while (!release) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return 1;
+    }
+};
 
 class LoaderTest : public ::testing::Test {
 protected:

@@ -30,23 +30,15 @@ void shoot(QWidget& window, const QString& name) {
     EXPECT_GT(picture.width(), 250);
 }
 
-std::atomic<bool> g_release{false};
-std::int32_t heldDownload(const char16_t*, HpxProgressCallback, intptr_t) {
-    while (!g_release) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return 1;
-}
-
 TEST_F(LoaderScreenshot, MainDialog) {
     CLoaderDlg dialog(routines(), LoaderSettings(device));
     shoot(dialog, "loader-main.png");
 }
 
 TEST_F(LoaderScreenshot, DownloadRunning) {
-    g_release = false;
+    HeldDownload::release = false;
     HpxRoutines held = routines();
-    held.DownloadToDevice = &heldDownload;
+    held.DownloadToDevice = &HeldDownload::routine;
     CTransferDlg dialog(held, LoaderSettings(device), handDriven());
     dialog.m_strPath = QStringLiteral("\\Storage Card\\Projects\\Press line 7\\LYT.LYT");
     dialog.show();
@@ -57,7 +49,7 @@ TEST_F(LoaderScreenshot, DownloadRunning) {
     }
     shoot(dialog, "loader-download-running.png");
     EXPECT_EQ(dialog.txtTime->text(), QStringLiteral("Remaining time: 8 sec."));
-    g_release = true;
+    HeldDownload::release = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.finished(); }, 10000));
 }
 

@@ -290,22 +290,10 @@ TEST_F(TransferDialog, AFailureWithoutReasonIsNeverShownAsFinished) {
     EXPECT_EQ(dialog.closeCountdown(), 0);
 }
 
-// A download the test steps by hand: the routine waits until released, the test sets the
-// percent through the dialog's progress callback.
-std::atomic<bool> g_release{false};
-std::atomic<intptr_t> g_context{0};
-std::int32_t heldDownload(const char16_t*, HpxProgressCallback, intptr_t context) {
-    g_context = context;
-    while (!g_release) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return 1;
-}
-
 TEST_F(TransferDialog, RemainingTimeOnlyAfterTwoSecondsAndTwoDifferingEstimates) {
-    g_release = false;
+    HeldDownload::release = false;
     HpxRoutines held = routines();
-    held.DownloadToDevice = &heldDownload;
+    held.DownloadToDevice = &HeldDownload::routine;
     CTransferDlg dialog(held, LoaderSettings(device), handDriven());
     dialog.m_strPath = QStringLiteral("\\LYT.LYT");
     dialog.show();
@@ -327,9 +315,9 @@ TEST_F(TransferDialog, RemainingTimeOnlyAfterTwoSecondsAndTwoDifferingEstimates)
     EXPECT_EQ(tick(130, 50), "Remaining time: 2 min. 11 sec.");
     EXPECT_EQ(dialog.progress->value(), 50);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("50% - Download"));
-    g_release = true;
+    HeldDownload::release = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.finished(); }, 10000));
-    EXPECT_EQ(g_context.load(), reinterpret_cast<intptr_t>(&dialog));
+    EXPECT_EQ(HeldDownload::context.load(), reinterpret_cast<intptr_t>(&dialog));
     now = 1000 + 3725;
     dialog.OnTimer();
     EXPECT_EQ(dialog.txtTime->text(), QStringLiteral("Required time: 1 hours 2 min. 5 sec."));
