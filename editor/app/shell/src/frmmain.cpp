@@ -613,7 +613,13 @@ void frmMain::onDocumentActivated(DocumentWindow* document) {
             }
             view->SetNoDeviceSelected();
         }
-        SetGUIState(GetGUIState(), n, view->ActualSelectedDeviceAddress());
+        // While everything is disabled the activation changes no command: running the disable
+        // again would take back the direct enables of New, Open, Help and the recent files that
+        // follow it (Qt activates the first document only when the window is first shown, after
+        // the load).
+        if (GetGUIState() != 0) {
+            SetGUIState(GetGUIState(), n, view->ActualSelectedDeviceAddress());
+        }
     } catch (const std::exception&) {
     }
 }

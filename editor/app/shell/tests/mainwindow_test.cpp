@@ -107,6 +107,29 @@ TEST_F(MainWindowTest, LoadRunsItsStepsInOrder) {
     EXPECT_EQ(window.gobjDockWindowDebug()->windowTitle(), text(5850));
 }
 
+TEST_F(MainWindowTest, AfterTheLoadNewOpenHelpAndRecentFilesStayUsable) {
+    frmMain window(EditorParts());
+    window.Load();
+    window.show();
+    QApplication::processEvents();
+    window.gobjDocWindowSystemCreatorChannel(2)->activate();
+    QApplication::processEvents();
+    const CommandObjects& c = window.commands();
+    for (QAction* action :
+         {c.m_objFileNewProject, c.m_objFileOpenProject, c.m_objHelpHelp, c.m_objFileRecentFiles}) {
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+    }
+    for (QAction* action : {c.m_objFileSaveProject, c.m_objInsertNewDisplayUnit,
+                            c.m_objProjectBuildAll, c.m_objViewZoomPlus}) {
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    }
+    // With the commands enabled, activating a document applies the rules for its channel.
+    window.SetGUIState(-1, -1, -1);
+    editorState().gudtProject.Data.lngLinkConnectors = 3;
+    window.gobjDocWindowSystemCreatorChannel(3)->activate();
+    EXPECT_TRUE(c.m_objViewDeviceOverviewTabbed->isEnabled());
+}
+
 TEST_F(MainWindowTest, ZoomSettingsOutsideTheRangeGiveOneHundred) {
     struct Case {
         const char* stored;
@@ -597,6 +620,14 @@ TEST_F(MainWindowScreenshot, AfterStart) {
     const QString folder = tav::testing::screenshotFolder(QStringLiteral(TAV_TEST_BINARY_DIR));
     const QString file = folder + QStringLiteral("/editor-main-window.png");
     ASSERT_TRUE(window.grab().save(file));
+    for (const char* name : {"File", "View", "Insert"}) {
+        QMenu* menu = window.docking().menu(QLatin1String(name));
+        menu->popup(window.mapToGlobal(QPoint(10, 10)));
+        QApplication::processEvents();
+        EXPECT_TRUE(menu->grab().save(
+            folder + QStringLiteral("/editor-menu-%1.png").arg(QLatin1String(name))));
+        menu->hide();
+    }
     EXPECT_EQ(window.docking().documents().size(), 3);
     EXPECT_TRUE(window.gobjDockWindowHardwareTree()->isVisible());
     EXPECT_TRUE(window.gobjDockWindowDebug()->isVisible());
