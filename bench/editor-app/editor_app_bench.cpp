@@ -1,7 +1,7 @@
 // Start-up time of the editor against a bare main window: the settings check and the main
 // window's load, shown to its first paint, and an empty QMainWindow shown to its first paint.
 // The third benchmark runs both in turn and reports both times and their ratio.
-#include <editorshell/editorparts.h>
+#include <editorapp/editorparts.h>
 #include <editorshell/frmmain.h>
 #include <editorshell/usersettings.h>
 #include <editorstate/projectstate.h>

@@ -1,7 +1,7 @@
 #include "fakechannel.h"
 #include "shelltestsupport.h"
 
-#include <editorshell/editorparts.h>
+#include <editorapp/editorparts.h>
 #include <editorshell/frmmain.h>
 #include <editorshell/frmsplash.h>
 #include <editorshell/pictures.h>
