@@ -1,4 +1,5 @@
 #include "systemview/ctltavsystemcreator.h"
+#include "systemview/frmproperties.h"
 
 #include "dragframe.h"
 #include "support.h"
@@ -128,6 +129,8 @@ ctlTAVSystemCreator::ctlTAVSystemCreator(QWidget* parent) : QWidget(parent), m_M
     connect(m_MNU_POPUP_INSERT_PANEL, &QAction::triggered, this,
             [this] { emit ShowHardwareLibrary(-1); });
     connect(m_MNU_POPUP_PASTE, &QAction::triggered, this, [this] { emit Paste(); });
+    connect(m_MNU_POPUP_PROPERTIES, &QAction::triggered, this,
+            [this] { ShowProjectStatistics(*this); });
 
     // 5. Scroll steps of 10 twips at 100 %.
     for (QScrollBar* bar : {m_vscScroll, m_hscScroll}) {
