@@ -17,8 +17,11 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -43,6 +46,9 @@ bool countsAsFocusChange(const QFocusEvent* event) {
     return event->reason() != Qt::ActiveWindowFocusReason &&
            event->reason() != Qt::PopupFocusReason;
 }
+
+// Pixels beside a drawn line that still count as on it, so that a one-pixel frame can be hit.
+constexpr int kHitSlack = 1;
 
 short mouseButtonCode(Qt::MouseButton button) {
     switch (button) {
@@ -257,7 +263,8 @@ ctlTAVBaseElement::ctlTAVBaseElement(QWidget* parent) : QWidget(parent) {
     // Transparent: where no part is drawn the unit's bitmap shows through.
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches the element; a pointer press gives it the focus only on a drawn part.
+    setFocusPolicy(Qt::TabFocus);
     resize(0, 0);
     for (int layer = 1; layer <= 4; ++layer) {
         *m_Record.PressScanCode(layer) = udtZukBaseElement_ZUK_SCANCODE::NewElementSequence();
@@ -907,12 +914,68 @@ void ctlTAVBaseElement::keyPressEvent(QKeyEvent* event) {
     event->ignore();
 }
 
+bool ctlTAVBaseElement::HitsDrawnParts(QPointF at) const {
+    if (!m_Parts.shpRect && !m_Parts.shpOval && !m_Parts.linX && !m_Parts.linOK) {
+        return false;
+    }
+    // The parts as painted, in pixels, widened so that a thin line can still be hit.
+    const double tppX = TwipsPerPixelX();
+    const double tppY = TwipsPerPixelY();
+    const auto pixels = [&](double x, double y) { return QPointF(x / tppX, y / tppY); };
+    const auto hitsStroke = [&](const QPainterPath& path, int width) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(std::max(width, 1) + 2 * kHitSlack);
+        return stroker.createStroke(path).contains(at);
+    };
+    const auto linePath = [&](const LineTwips& l) {
+        QPainterPath path(pixels(l.X1, l.Y1));
+        path.lineTo(pixels(l.X2, l.Y2));
+        return path;
+    };
+    if (m_Parts.shpRect || m_Parts.shpOval) {
+        const QRectF frame(pixels(m_Geometry.FrameLeft, m_Geometry.FrameTop),
+                           pixels(m_Geometry.FrameLeft + m_Geometry.FrameWidth,
+                                  m_Geometry.FrameTop + m_Geometry.FrameHeight));
+        QPainterPath path;
+        if (m_Parts.shpRect) {
+            path.addRect(frame);
+        }
+        if (m_Parts.shpOval) {
+            path.addEllipse(frame);
+        }
+        if (hitsStroke(path, m_Parts.FrameBorderWidth)) {
+            return true;
+        }
+    }
+    if (m_Parts.linX && (hitsStroke(linePath(m_Geometry.linX1), m_Parts.XLineWidth) ||
+                         hitsStroke(linePath(m_Geometry.linX2), m_Parts.XLineWidth))) {
+        return true;
+    }
+    return m_Parts.linOK && (hitsStroke(linePath(m_Geometry.linOK1), DrawnParts::TickWidth) ||
+                             hitsStroke(linePath(m_Geometry.linOK2), DrawnParts::TickWidth));
+}
+
 void ctlTAVBaseElement::mousePressEvent(QMouseEvent* event) {
-    // Taken (so that the release comes here too) but otherwise not reacted to.
+    // Where nothing is drawn the element is transparent: the press goes on to the panel view
+    // underneath. A press on a drawn part is taken (so that the release comes here too) and
+    // gives the element the focus.
+    m_PressTaken = HitsDrawnParts(event->position());
+    if (!m_PressTaken) {
+        event->ignore();
+        return;
+    }
     event->accept();
+    setFocus(Qt::MouseFocusReason);
 }
 
 void ctlTAVBaseElement::mouseReleaseEvent(QMouseEvent* event) {
+    // The window sends the release to the widget that was under the pointer at the press, even
+    // when the press went on: then the release goes on too.
+    if (!m_PressTaken) {
+        event->ignore();
+        return;
+    }
+    m_PressTaken = false;
     const QPointF at = event->position();
     emit MouseClicked(mouseButtonCode(event->button()), shiftCode(event->modifiers()),
                       static_cast<float>(at.x() * TwipsPerPixelX()),
@@ -920,6 +983,11 @@ void ctlTAVBaseElement::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ctlTAVBaseElement::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_PressTaken = HitsDrawnParts(event->position());
+    if (!m_PressTaken) {
+        event->ignore();
+        return;
+    }
     event->accept();
     emit MouseDblClicked();
 }

@@ -15,6 +15,7 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -822,6 +823,78 @@ TEST_F(Element, EnterDoubleClickAndFocusRaiseTheirEventsInOrder) {
                                                 "MouseDblClicked", "MouseClicked 1 0 30 45",
                                                 "MouseClicked 2 5 45 60"}));
     EXPECT_EQ(windows.shown, std::vector<std::string>{"dialog"});
+}
+
+// A panel view stand-in: records the presses and double clicks that reach it.
+class PointerHost : public QWidget {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { record("press", event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { record("double", event); }
+
+private:
+    void record(const char* what, QMouseEvent* event) {
+        const QPoint at = event->position().toPoint();
+        seen.push_back(std::string(what) + " " + std::to_string(at.x()) + "," +
+                       std::to_string(at.y()));
+    }
+};
+
+// Through the window, as a user's pointer comes: to the child under it, which passes on what it
+// does not take, with the press's grab.
+enum class Pointer { Click, DoubleClick };
+void pointerAt(QWidget& window, Pointer what, QPoint at) {
+    // Apart from the double click itself, clicks come too far apart to pair.
+    if (what == Pointer::Click) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at, 1000);
+    } else {
+        QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at, 1000);
+    }
+}
+
+TEST_F(Element, TakesPressesAndDoubleClicksOnlyOnItsDrawnParts) {
+    PointerHost host;
+    host.resize(200, 200);
+    auto* e = makeElement(Rect).release();
+    e->setParent(&host);
+    e->move(50, 50);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    QSignalSpy clicked(e, &ctlTAVBaseElement::MouseClicked);
+    QSignalSpy doubled(e, &ctlTAVBaseElement::MouseDblClicked);
+    const QPoint centre = QPoint(50, 50) + e->rect().center();
+    // The frame's top edge, halfway along, in the host's pixels.
+    const ElementGeometry& g = e->Geometry();
+    const QPoint onFrame(50 + static_cast<int>((g.FrameLeft + g.FrameWidth / 2) / 15),
+                         50 + static_cast<int>(g.FrameTop / 15));
+
+    // Nothing drawn: the whole element is transparent, and a press gives it no focus.
+    e->clearFocus();
+    pointerAt(host, Pointer::Click, onFrame);
+    EXPECT_FALSE(e->hasFocus());
+    e->UpdateFocus();
+    ASSERT_TRUE(e->Parts().shpRect);
+    EXPECT_TRUE(e->HitsDrawnParts(QPointF(onFrame - QPoint(50, 50))));
+    EXPECT_FALSE(e->HitsDrawnParts(QPointF(e->rect().center())));
+    // Inside the frame, off its line: still the host's.
+    pointerAt(host, Pointer::Click, centre);
+    pointerAt(host, Pointer::DoubleClick, centre);
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_EQ(doubled.count(), 0);
+    // On the frame: the element's, with the focus, a click and a double click.
+    pointerAt(host, Pointer::Click, onFrame);
+    EXPECT_TRUE(e->hasFocus());
+    EXPECT_EQ(clicked.count(), 1);
+    pointerAt(host, Pointer::DoubleClick, onFrame);
+    EXPECT_EQ(doubled.count(), 1);
+
+    const std::string at = std::to_string(onFrame.x()) + "," + std::to_string(onFrame.y());
+    const std::string mid = std::to_string(centre.x()) + "," + std::to_string(centre.y());
+    EXPECT_EQ(host.seen, (std::vector<std::string>{"press " + at, "press " + mid, "press " + mid,
+                                                   "double " + mid}));
 }
 
 // --- The LED question to the host -----------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "element/elementgeometry.h"
 #include "element/zukbaseelementtypes.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -291,6 +292,10 @@ public:
 
     const ElementGeometry& Geometry() const { return m_Geometry; }
     const DrawnParts& Parts() const { return m_Parts; }
+    // Whether `at` (pixels, the element's own coordinates) lies on a part drawn at the moment,
+    // with a pixel of slack beside each line. Only there does the element take a press or a
+    // double click; elsewhere they go on to the widget underneath.
+    bool HitsDrawnParts(QPointF at) const;
 
 signals:
     void DirectInputStatusChanged(bool bDirectInputStatus);
@@ -300,9 +305,10 @@ signals:
                            const QString& strLayer4Press, const QString& strLayer4Release,
                            int LEDTypeLayer1, int LEDTypeLayer2, int LEDTypeLayer3,
                            int LEDTypeLayer4);
-    // Button: 1 left, 2 right, 4 middle; Shift: 1 Shift, 2 Ctrl, 4 Alt; x, Y in twips of the
-    // element's own coordinates.
+    // A release after a press the element took (on a drawn part). Button: 1 left, 2 right,
+    // 4 middle; Shift: 1 Shift, 2 Ctrl, 4 Alt; x, Y in twips of the element's own coordinates.
     void MouseClicked(short Button, short Shift, float x, float Y);
+    // A double click on a drawn part.
     void MouseDblClicked();
     void ProjectModified();
     // A set accessor that notifies its host ran.
@@ -361,6 +367,7 @@ private:
     bool m_ShowXPermanent = false;
 
     bool blnConfigurationDialogOpen = false;
+    bool m_PressTaken = false; // the last press or double click was on a drawn part
 
     ElementGeometry m_Geometry;
     DrawnParts m_Parts;
