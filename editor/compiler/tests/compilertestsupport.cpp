@@ -122,8 +122,12 @@ std::int32_t CompilerRun::Build(editor::Flag waitForUser) {
 std::int32_t CompilerRun::Build(OrvLytRoutines& lyt, editor::Flag waitForUser) {
     clsCompiler compiler({project, listing, mainWindow, dialogs, lyt, state,
                           [](std::int32_t id) { return NumberText(id); }});
+    const std::size_t before = unexpectedMessages.asked().size();
     const std::int32_t result = compiler.CompileOutputFile(waitForUser);
     warningCount = compiler.WarningCount();
+    for (std::size_t i = before; i < unexpectedMessages.asked().size(); ++i) {
+        ADD_FAILURE() << "unexpected message: " << unexpectedMessages.asked()[i].text.toStdString();
+    }
     return result;
 }
 

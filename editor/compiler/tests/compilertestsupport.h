@@ -3,6 +3,7 @@
 #pragma once
 
 #include "compiler/compiler.h"
+#include "platform/dialogs.h"
 
 #include <QByteArray>
 #include <QString>
@@ -136,6 +137,9 @@ public:
     // The warning lines of the last build's listing (lines of the block after "<10764>").
     QStringList WarningLines() const;
 
+    // Answers a message nobody expected (with its escape button), so that no test ever waits in
+    // a message box; a test's own script, made later, answers first.
+    dialogs::ScriptedDialogs unexpectedMessages;
     QTemporaryDir m_dir;
     QString m_name;
     editor::EditorState state;
