@@ -723,13 +723,14 @@ void frmMain::Unload() {
     }
     m_unloaded = true;
     EmptyTempFolder();
-    for (DocumentWindow*& document : m_documents) {
-        if (document) {
-            document->hide();
-        }
-    }
+    // The channel windows go first, while their documents and the main window still stand.
     for (auto& view : m_channels) {
         view.reset();
+    }
+    for (DocumentWindow* document : m_documents) {
+        if (document) {
+            delete document->widget();
+        }
     }
     m_timOnlineMode.stop();
 }
