@@ -1,7 +1,13 @@
 #include "editorapp/editorparts.h"
 
+#include <editorstate/projectstate.h>
+
 #ifdef TAV_HAVE_EDITOR_WINDOWS
 #include <editorwindows/editorwindows.h>
+#endif
+#ifdef TAV_HAVE_EDITOR_DEVICES
+#include <devices/devicedetection.h>
+#include <devices/frmselectconnectedtargetsystem.h>
 #endif
 
 namespace tav::editor {
@@ -11,6 +17,14 @@ MainWindowParts EditorParts() {
 #ifdef TAV_HAVE_EDITOR_WINDOWS
     // The channel windows keep their hooks alive through the parts' own copies.
     AddEditorWindows(parts);
+#endif
+#ifdef TAV_HAVE_EDITOR_DEVICES
+    parts.detectDevices = [](frmMain& window) {
+        DetectConnectedSystems(editorState().gudtProject.Connection, &window);
+    };
+    parts.chooseConnectedSystem = [](frmMain& window) {
+        ChooseConnectedTargetSystem(editorState().gudtProject.Connection, &window);
+    };
 #endif
     return parts;
 }
