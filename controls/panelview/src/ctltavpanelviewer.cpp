@@ -78,6 +78,14 @@ ctlTAVPanelViewer::ctlTAVPanelViewer(QWidget* parent) : QWidget(parent) {
         image.widget->setEnabled(false);
     }
     m_Badge->raise();
+    // The pointer is followed over the whole surface, so that a click a key element passes on
+    // finds the position where it happened.
+    setMouseTracking(true);
+    m_Badge->installEventFilter(this);
+    m_BadgeLabel->installEventFilter(this);
+    for (const ChildImage& image : m_ConnectorImages) {
+        image.widget->installEventFilter(this);
+    }
     createMenus();
     applyGeometry();
 }
@@ -131,6 +139,13 @@ element::ctlTAVBaseElement* ctlTAVPanelViewer::createElement() {
             &ctlTAVPanelViewer::ProjectModified);
     connect(created, &element::ctlTAVBaseElement::SendKeyDefinition, this,
             &ctlTAVPanelViewer::SendKeyDefinition);
+    // Its pointer events are this control's: clicks and double clicks on its drawn parts come
+    // as events, and moves over it pass on to the bitmap underneath.
+    created->setMouseTracking(true);
+    connect(created, &element::ctlTAVBaseElement::MouseClicked, this,
+            [this, index](short Button, short, float, float) { ElementClicked(index, Button); });
+    connect(created, &element::ctlTAVBaseElement::MouseDblClicked, this,
+            [this, index] { ElementDoubleClicked(index); });
     return created;
 }
 

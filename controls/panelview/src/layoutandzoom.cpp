@@ -95,6 +95,7 @@ void ctlTAVPanelViewer::createMenus() {
     m_ExtensionConnectorMenu->setObjectName(QStringLiteral("MNU_POPUP_EXTENSIONCONNECTOR"));
     fill(*m_ExtensionConnectorMenu, language,
          {{"MNU_POPUP_EXTENSIONCONNECTOR_ADD", kTextAddExtensionUnit}});
+    connectMenuItems();
     m_DoubleClickTime = QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 

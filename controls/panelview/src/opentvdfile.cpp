@@ -281,7 +281,7 @@ void ctlTAVPanelViewer::loadPanelKeys(const QString& strFile, std::int16_t& intC
             }
             created->setSizeX(static_cast<std::int16_t>(key.SizeX));
             created->setSizeY(static_cast<std::int16_t>(key.SizeY));
-            created->setFocusPolicy(Qt::StrongFocus);
+            created->setFocusPolicy(Qt::TabFocus);
             created->show();
             created->setWizardOn(settings.WizardOn);
             created->setWizardOptions(element::ManuallyDefined);

@@ -59,7 +59,7 @@ TEST_F(PanelViewLoading, PlacesTheWorkedExample) {
     EXPECT_EQ(third->ZoomFactor(), 100);
     EXPECT_EQ(third->WizardOptions(), element::ManuallyDefined);
     EXPECT_FALSE(third->isHidden());
-    EXPECT_EQ(third->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(third->focusPolicy(), Qt::TabFocus);
     // Without SIZEX/SIZEY an element is 40 x 40; the button number defaults to n - 1.
     EXPECT_EQ(view->BaseElement(1)->SizeX(), 40);
     EXPECT_EQ(view->BaseElement(1)->SizeY(), 40);

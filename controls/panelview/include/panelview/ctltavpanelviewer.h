@@ -21,6 +21,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -436,6 +438,20 @@ public:
     // The connector (1-4) whose image was pressed last; -1 none.
     int SelectedConnectorNumber() const { return m_SelectedConnectorNumber; }
 
+    // --- Pointer interaction ------------------------------------------------------------------
+
+    // The clock of the timed double click: milliseconds of a monotonic clock (the steady clock
+    // unless a test gives its own; an empty function restores it).
+    using PressClock = std::function<std::int64_t()>;
+    void setPressClock(PressClock clock);
+    // Where the last press on a key happened (twips); (-1, -1) after a press off the keys or
+    // once a double click has used it.
+    float KeyPressX() const { return m_KeyPressX; }
+    float KeyPressY() const { return m_KeyPressY; }
+    // Set by a press off the keys with any button but the right one; PanelDeSelected follows
+    // every release over the bitmap while it is set.
+    bool PanelPressPending() const { return m_PanelPressPending; }
+
     // Lines "<file>: <key>: <reason>" for every key that could not be loaded as it stands and
     // every setting that could not be applied, from the last OpenTVDFile.
     QStringList LoadFailures() const { return m_LoadFailures; }
@@ -468,6 +484,14 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The control's surface is the unit's bitmap: presses, moves, releases and double clicks
+    // on it (and those the key elements pass on from their transparent parts).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Clicks on the badge and presses on the connector images.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void notify(const char* name);
@@ -486,6 +510,20 @@ private:
     void PlaceConnectorImage(int k, std::int32_t lngType, std::int32_t lngOffset,
                              std::int32_t lngZoom);
     void createMenus();
+    // Pointer handling (pointer.cpp).
+    void connectMenuItems();
+    bool HitTestElement(float X, float Y, int& index) const;
+    void PanelPress(short Button, short Shift, float X, float Y);
+    void ElementClicked(int index, short Button);
+    void ElementDoubleClicked(int index);
+    void PrepareKeyMenu();
+    void PreparePanelMenu();
+    void ShowConnectorMenu(float X, float Y);
+    // Shows `menu` at (X, Y) twips of the control; false when the control went while it was open.
+    bool ShowMenu(QMenu& menu, float X, float Y);
+    element::ctlTAVBaseElement* ActiveBaseElement() const;
+    void ClearPressMemory();
+    std::int64_t Now() const;
 
     // Properties.
     double m_DPIFontScaleFactor = 1.0;
@@ -529,6 +567,13 @@ private:
 
     // Interaction state shared with the pointer handling.
     bool m_PanelPressPending = false;
+    float m_KeyPressX = -1;
+    float m_KeyPressY = -1;
+    float m_LastPointerX = 0;
+    float m_LastPointerY = 0;
+    std::optional<std::int64_t> m_LastPressTime; // none: no press to pair a second one with
+    int m_LastPressIndex = 0;
+    PressClock m_PressClock;
     int m_DoubleClickTime = 0;
     int m_SelectedConnectorNumber = -1;
     QMenu* m_ButtonMenu = nullptr;
