@@ -211,6 +211,45 @@ TEST_F(ProjectTest, UnitsUpToTheFirstGapAndASkippedUnitsNeighboursKeepTheirKeysA
     EXPECT_EQ(units[1].info.ExtConnector4.lngConnectedPanel, 1);
 }
 
+TEST_F(ProjectTest, AFourthChannelKeepsItsOwnUnitsAndKeyFiles) {
+    const QByteArray description =
+        "[INFO]\r\nFILEVERSION=18\r\n\r\n[PROJECTSETTINGS]\r\nHPXENABLED=1\r\nLINKCONNECTORS=4\r\n"
+        "\r\n[LAYOUT2]\r\nPANEL201=CV4-121-32K.tvd,30,40,0,1,65535,0,0,0,0,\r\n"
+        "\r\n[LAYOUT3]\r\nPANEL301=EU-16K-L.tvd,50,60,0,1,65535,0,0,0,0,\r\n";
+    const std::vector<RawEntry> entries = {
+        RawEntry("Description.txt", description),
+        RawEntry("Panel201.bin", GoldenKeyFile(3, 1)),
+        RawEntry("Panel301.bin", GoldenKeyFile(4, 1)),
+        RawEntry("CV4-121-32K.tvd", ReadFile(Library("Hardware/Tvd/CV4-121-32K.tvd"))),
+        RawEntry("EU-16K-L.tvd", ReadFile(Library("Hardware/Tvd/EU-16K-L.tvd"))),
+    };
+    editor::editorState().gintZoomFactor = 50;
+    const QString path = WriteProject("Four.tvp", entries);
+    files->OpenProject(path);
+    ASSERT_EQ(P().Data.blnProjectOpen, editor::kTrue);
+    ASSERT_EQ(host.channels[2].units.size(), 1u);
+    ASSERT_EQ(host.channels[3].units.size(), 1u);
+    EXPECT_EQ(host.channels[3].units[0].info.lngPosX, 25); // 50 at zoom 50
+    EXPECT_TRUE(host.channels[3].units[0].keys[1] == *DecodeKey(GoldenKeyFile(4, 1), 2));
+
+    // The records give positions at 100 % (the fake keeps what it was given); each channel
+    // writes its own section.
+    host.channels[2].units[0].info.lngPosX = 30;
+    host.channels[2].units[0].info.lngPosY = 40;
+    host.channels[3].units[0].info.lngPosX = 50;
+    host.channels[3].units[0].info.lngPosY = 60;
+    ASSERT_EQ(files->SaveProject(), 0) << Messages().join('|').toStdString();
+    const QString saved = QString::fromLatin1(ReadFile(Temp() + "/Description.txt"));
+    EXPECT_TRUE(saved.contains("[LAYOUT2]\r\nPANEL201=CV4-121-32K.tvd,30,40,"));
+    EXPECT_TRUE(saved.contains("[LAYOUT3]\r\nPANEL301=EU-16K-L.tvd,50,60,"));
+    QMap<QString, QByteArray> archive;
+    for (const auto& [name, bytes] : ReadArchive(path)) {
+        archive.insert(name, bytes);
+    }
+    EXPECT_EQ(archive.value("Panel301.bin"), GoldenKeyFile(4, 1));
+    EXPECT_EQ(archive.value("Panel201.bin"), GoldenKeyFile(3, 1));
+}
+
 TEST_F(ProjectTest, KeysAShortKeyFileLacksKeepTheUnitsOwnDefinitions) {
     auto entries = GoldenEntries(GoldenDescription);
     entries[0].data = GoldenKeyFile(1, 1, 2);
