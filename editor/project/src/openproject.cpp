@@ -314,21 +314,21 @@ void ProjectFiles::OpenProject(const QString& strProjectFile) {
                 const QString keyFileName = KeyFileName(c, j);
                 const QByteArray keys =
                     ReadKeyFile(FindInFolder(*temp, keyFileName), info.lngButtons);
-                std::int32_t read_ = 0;
+                std::int32_t keysRead = 0;
                 for (std::int32_t k = 1; k <= info.lngButtons; ++k) {
                     const auto key = DecodeKey(keys, k);
                     if (!key) {
                         break;
                     }
                     channel->SetZukBaseElementInfo(address, k, *key);
-                    ++read_;
+                    ++keysRead;
                 }
-                if (read_ < info.lngButtons) {
+                if (keysRead < info.lngButtons) {
                     m_host.DebugOutput(QStringLiteral("%1 (%2): %3 of %4 keys found in %5; the "
                                                       "others keep their definitions.")
                                            .arg(e.strHwcFileName)
                                            .arg(address)
-                                           .arg(read_)
+                                           .arg(keysRead)
                                            .arg(info.lngButtons)
                                            .arg(keyFileName));
                 }
