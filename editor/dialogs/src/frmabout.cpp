@@ -4,6 +4,7 @@
 #include <model/clslanguage.h>
 #include <model/clstargetsystem.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QtGlobal>
 
 #include <dlfcn.h>
@@ -74,6 +76,38 @@ QPixmap aboutPicture(QSize size) {
     p.end();
     return picture;
 }
+
+// Draws a list line "name<TAB>    Vversion" as two columns, the version right-aligned, so that
+// the versions stand under each other whatever the names' lengths.
+class ComponentLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QString line = index.data(Qt::DisplayRole).toString();
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab < 0) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem base = option;
+        initStyleOption(&base, index);
+        base.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &base, painter, widget);
+        const QRect area = option.rect.adjusted(3, 0, -3, 0);
+        const QString version = line.mid(tab + 1).trimmed();
+        const int versionWidth = option.fontMetrics.horizontalAdvance(version);
+        const QString name = option.fontMetrics.elidedText(line.left(tab), Qt::ElideMiddle,
+                                                           area.width() - versionWidth - 8);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Text));
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, name);
+        painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter, version);
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -141,6 +175,8 @@ frmAbout::frmAbout(QWidget* parent, const QString& programFile, const QString& l
     m_lstWindowsComponents->setGeometry(px(left), py(2400), px(right - left), py(1455));
     for (QListWidget* list : {m_lstTavoraLocalComponents, m_lstWindowsComponents}) {
         list->setSelectionMode(QAbstractItemView::NoSelection);
+        list->setItemDelegate(new ComponentLineDelegate(list));
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setFocusPolicy(Qt::NoFocus);
     }
     auto* separator = new QFrame(this);

@@ -140,7 +140,9 @@ TEST_F(AboutTest, TheBuiltLibrariesCarryTheirRecords) {
 }
 
 TEST_F(AboutTest, Screenshot) {
-    frmAbout about;
+    // The test program has no record of its own; a library's stands in for the editor's.
+    frmAbout about(nullptr, frmAbout::LoadedLibraryFolder() +
+                                QStringLiteral("libORV.TAV.GlobalFunctions.so"));
     about.show();
     const QString shots = tav::testing::screenshotFolder(QStringLiteral(TAV_TEST_BINARY_DIR));
     EXPECT_TRUE(about.grab().save(shots + QStringLiteral("/editor-about.png")));
