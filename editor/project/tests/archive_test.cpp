@@ -115,6 +115,16 @@ TEST_F(ArchiveTest, ZipWithAnEmptyListOrAFailingWriteLeavesTheOldArchive) {
     EXPECT_EQ(QDir(root).entryList(QDir::Files), (QStringList{"old.tvp", "x"}));
 }
 
+TEST_F(ArchiveTest, DeleteRemovesTheListedNamesOnly) {
+    ASSERT_TRUE(WriteFile(root + "/in.zip", BuildZip({{"keep.txt", "k"}, {"Drop.TXT", "d"}})));
+    ASSERT_TRUE(WriteFile(root + "/a/drop.txt", "x"));
+    cZip zip;
+    zip.ZipFile = root + "/in.zip";
+    ASSERT_EQ(zip.AddFileSpec(root + "/a/drop.txt"), 0);
+    ASSERT_TRUE(zip.Delete()) << zip.LastError().Description().toStdString();
+    EXPECT_EQ(EntryNames(root + "/in.zip"), QStringList{"keep.txt"});
+}
+
 TEST_F(ArchiveTest, UnzipWithoutArchiveNameUnpacksNothing) {
     cUnzip unzip;
     unzip.UnzipFolder = root + "/target";

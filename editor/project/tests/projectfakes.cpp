@@ -19,6 +19,9 @@ std::int32_t FakeChannel::AddPanel(const QString& path, std::int16_t, std::int32
                                    std::int32_t c2, std::int32_t c3, std::int32_t c4, std::int32_t,
                                    std::int32_t, std::int32_t, bool, const QString& option) {
     addedFiles.push_back(path);
+    if (failWith) {
+        return *failWith;
+    }
     if (!QFileInfo(path).isFile()) {
         return 6;
     }

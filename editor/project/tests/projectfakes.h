@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace tav::project::test {
@@ -54,6 +55,8 @@ public:
     // Keys per hardware description file (bare name); 3 when not listed.
     QMap<QString, int> keyCounts;
     std::vector<QString> addedFiles; // every AddPanel path, also the refused ones
+    // When set, AddPanel answers this instead of adding.
+    std::optional<std::int32_t> failWith;
 };
 
 class FakeHost : public ProjectHost {

@@ -211,6 +211,25 @@ TEST_F(ProjectTest, UnitsUpToTheFirstGapAndASkippedUnitsNeighboursKeepTheirKeysA
     EXPECT_EQ(units[1].info.ExtConnector4.lngConnectedPanel, 1);
 }
 
+TEST_F(ProjectTest, EachAddPanelFailureIsNamedWithItsTextAndTheFile) {
+    const std::pair<int, int> cases[] = {{1, 5800},  {2, 5801},  {3, 5802},  {5, 10761},
+                                         {6, 10767}, {7, 10836}, {8, 10843}, {10, 10767},
+                                         {4, 10762}, {9, 10762}};
+    for (const auto& [result, text] : cases) {
+        SCOPED_TRACE(result);
+        script.reset();
+        script = std::make_unique<dialogs::ScriptedDialogs>();
+        host.channels[0].failWith = result;
+        files->OpenProject(WriteProject("Fail.tvp", GoldenEntries(GoldenDescription)));
+        ASSERT_FALSE(Messages().isEmpty());
+        EXPECT_EQ(Messages()[0], T(text) + "(CV4-121-32K.tvd)");
+        // The other channel's units still open.
+        EXPECT_EQ(P().Data.blnProjectOpen, editor::kTrue);
+        EXPECT_EQ(host.channels[1].units.size(), 3u);
+        files->CloseProject(false);
+    }
+}
+
 TEST_F(ProjectTest, AFourthChannelKeepsItsOwnUnitsAndKeyFiles) {
     const QByteArray description =
         "[INFO]\r\nFILEVERSION=18\r\n\r\n[PROJECTSETTINGS]\r\nHPXENABLED=1\r\nLINKCONNECTORS=4\r\n"
