@@ -5,6 +5,10 @@
 #ifdef TAV_HAVE_EDITOR_WINDOWS
 #include <editorwindows/editorwindows.h>
 #endif
+#ifdef TAV_HAVE_EDITOR_ABOUT
+#include <editordialogs/frmabout.h>
+#include <platform/dialogs.h>
+#endif
 #ifdef TAV_HAVE_EDITOR_DEVICES
 #include <devices/devicedetection.h>
 #include <devices/frmselectconnectedtargetsystem.h>
@@ -25,6 +29,12 @@ MainWindowParts EditorParts() {
     parts.chooseConnectedSystem = [](frmMain& window) {
         ChooseConnectedTargetSystem(editorState().gudtProject.Connection, &window);
     };
+#endif
+#ifdef TAV_HAVE_EDITOR_ABOUT
+    parts.commandHandlers.insert(QStringLiteral("HelpAbout"), [](frmMain& window) {
+        frmAbout about(&window);
+        tav::dialogs::execDialog(about);
+    });
 #endif
     return parts;
 }
