@@ -9,6 +9,8 @@
 #include <model/clsregistry.h>
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -128,6 +130,53 @@ public:
 class PrivateUserHive {
 public:
     PrivateUserHive() : m_env("XDG_CONFIG_HOME", m_dir.path()) {}
+
+private:
+    QTemporaryDir m_dir;
+    tav::testing::ScopedEnv m_env;
+};
+
+// An installation of the test's own: the repository's data linked in, with a templates folder
+// and a target systems folder the test may add to.
+class PrivateInstallation {
+public:
+    PrivateInstallation() : m_env("TAVORA_ROOT", m_dir.path() + QStringLiteral("/")) {
+        const QString data = QStringLiteral(TAV_SOURCE_DATA_DIR);
+        QDir root(m_dir.path());
+        for (const char* name : {"Language", "Registry", "Help"}) {
+            QFile::link(data + QLatin1Char('/') + QLatin1String(name),
+                        root.filePath(QLatin1String(name)));
+        }
+        root.mkpath(QStringLiteral("Tavora/Templates"));
+        root.mkpath(QStringLiteral("Tavora/Targetsystems"));
+        QFile::link(data + QStringLiteral("/Tavora/Hardware"),
+                    root.filePath(QStringLiteral("Tavora/Hardware")));
+        QDir systems(data + QStringLiteral("/Tavora/Targetsystems"));
+        for (const QString& name :
+             systems.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile::link(systems.filePath(name), TargetSystems() + name);
+        }
+    }
+    QString Root() const { return m_dir.path() + QStringLiteral("/"); }
+    QString Templates() const { return Root() + QStringLiteral("Tavora/Templates/"); }
+    QString TargetSystems() const { return Root() + QStringLiteral("Tavora/Targetsystems/"); }
+    // A copy of a target system with its MULTIPANEL value replaced.
+    void AddTargetSystem(const QString& name, const QString& from, int multiPanel) {
+        QFile source(TargetSystems() + from + QStringLiteral(".tsy"));
+        source.open(QIODevice::ReadOnly);
+        QByteArray bytes = source.readAll();
+        const int at = bytes.indexOf("MULTIPANEL=");
+        const int end = bytes.indexOf('\r', at);
+        bytes.replace(at, end - at, "MULTIPANEL=" + QByteArray::number(multiPanel));
+        QFile target(TargetSystems() + name + QStringLiteral(".tsy"));
+        target.open(QIODevice::WriteOnly);
+        target.write(bytes);
+    }
+    void AddTemplate(const QString& name) {
+        QFile file(Templates() + name);
+        file.open(QIODevice::WriteOnly);
+        file.write("PK");
+    }
 
 private:
     QTemporaryDir m_dir;
