@@ -365,8 +365,20 @@ void ctlTAVBaseElement::setElementType(std::int32_t value) {
 void ctlTAVBaseElement::setZoomFactor(std::int16_t value) {
     m_ZoomFactor = value;
     notify("ZoomFactor");
-    setSizeX(m_SizeX);
-    setSizeY(m_SizeY);
+    // Both sizes set again, laid out in both directions with one resize: a zoom of a channel
+    // full of units does this for every element.
+    notify("SizeX");
+    notify("SizeY");
+    if (m_ZoomFactor == 0 || (m_SizeX == 0 && m_SizeY == 0)) {
+        return;
+    }
+    if (m_SizeX != 0) {
+        LayoutWidth(m_Geometry, m_SizeX, layoutInput(TwipsPerPixelX()));
+    }
+    if (m_SizeY != 0) {
+        LayoutHeight(m_Geometry, m_SizeY, layoutInput(TwipsPerPixelY()));
+    }
+    applyWidgetSize();
 }
 
 std::int32_t ctlTAVBaseElement::LEDTypeLayer(int layer) const {
