@@ -38,7 +38,16 @@ bool IsFile(const QString& path) {
     return !path.isEmpty() && info.exists() && info.isFile();
 }
 
-// The keys key001, key002, ... of [PANELKEYS] from `first` up to the first missing number.
+std::int32_t NumberOf(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+namespace detail {
+
 std::int32_t CountKeys(const QString& file, std::int32_t first) {
     const common::clsIniReader reader;
     std::int32_t count = 0;
@@ -51,13 +60,9 @@ std::int32_t CountKeys(const QString& file, std::int32_t first) {
     return count;
 }
 
-std::int32_t NumberOf(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
+} // namespace detail
 
-} // namespace
+using detail::CountKeys;
 
 std::int32_t ctlTAVSystemCreator::AddPanel(
     const QString& strPath2HWCFile, std::int16_t intZoomFactor, std::int32_t lngPosX,

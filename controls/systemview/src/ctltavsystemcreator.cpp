@@ -9,6 +9,7 @@
 #include "model/clslanguage.h"
 #include "model/clsregistry.h"
 #include "panelview/ctltavpanelviewer.h"
+#include "platform/dialogs.h"
 #include "platform/menus.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@ namespace {
 constexpr int TextPaste = 160;
 constexpr int TextInsertPanel = 119;
 constexpr int TextProperties = 2201;
+constexpr int TextTitle = 6002;
 
 // The colour of the work space before the user's colour is applied.
 constexpr std::int32_t DesignWorkSpaceColor = 0xE0E0E0;
@@ -66,6 +68,19 @@ std::optional<std::int32_t> NumberParameter(model::enumZukParameters parameter) 
     const int value =
         model::clsRegistry().LoadTavoraUserSpecificParameters(parameter).trimmed().toInt(&ok);
     return ok ? std::optional<std::int32_t>(value) : std::nullopt;
+}
+
+void ShowInformation(QWidget* owner, std::int32_t text) {
+    const model::clsLanguage language;
+    dialogs::information(owner, language.LoadLanguageStringX(TextTitle),
+                         language.LoadLanguageStringX(text));
+}
+
+bool AskYesNo(QWidget* owner, std::int32_t text) {
+    const model::clsLanguage language;
+    return dialogs::question(owner, language.LoadLanguageStringX(TextTitle),
+                             language.LoadLanguageStringX(text),
+                             dialogs::Buttons::YesNo) == dialogs::Button::Yes;
 }
 
 } // namespace detail
@@ -317,7 +332,8 @@ void ctlTAVSystemCreator::ConnectUnit(ctlTAVPanelViewer* unit) {
     // The relays: raised again under the same name.
     connect(unit, &ctlTAVPanelViewer::Copy, this, &ctlTAVSystemCreator::Copy);
     connect(unit, &ctlTAVPanelViewer::DeleteKey, this, &ctlTAVSystemCreator::DeleteKey);
-    connect(unit, &ctlTAVPanelViewer::DeletePanel, this, &ctlTAVSystemCreator::DeletePanel);
+    connect(unit, &ctlTAVPanelViewer::DeletePanel, this,
+            qOverload<>(&ctlTAVSystemCreator::DeletePanel));
     connect(unit, &ctlTAVPanelViewer::Paste, this, &ctlTAVSystemCreator::Paste);
     connect(unit, &ctlTAVPanelViewer::Cut, this, &ctlTAVSystemCreator::Cut);
     connect(unit, &ctlTAVPanelViewer::ProjectModified, this, &ctlTAVSystemCreator::ProjectModified);
@@ -326,7 +342,7 @@ void ctlTAVSystemCreator::ConnectUnit(ctlTAVPanelViewer* unit) {
     connect(unit, &ctlTAVPanelViewer::DefineLockedDevice, this,
             &ctlTAVSystemCreator::DefineLockedDevice);
     connect(unit, &ctlTAVPanelViewer::ShowHardwareLibrary, this,
-            &ctlTAVSystemCreator::ShowHardwareLibrary);
+            &ctlTAVSystemCreator::OnUnitShowHardwareLibrary);
     connect(unit, &ctlTAVPanelViewer::PanelClicked, this,
             [this, unit](short, int) { OnUnitPanelClicked(*unit); });
     connect(unit, &ctlTAVPanelViewer::ButtonClicked, this,
@@ -344,6 +360,9 @@ void ctlTAVSystemCreator::OnUnitPanelClicked(ctlTAVPanelViewer& unit) {
     emit PanelClicked(unit.PanelNumber(), unit.DeviceType());
     m_ActualSelectedLogicalPanel = IndexOf(&unit);
     m_ActualSelectedDeviceAddress = unit.PanelNumber();
+    if (m_ShowVextraPort && unit.DeviceType() != 2) {
+        NumberByClick(unit);
+    }
 }
 
 void ctlTAVSystemCreator::OnUnitButtonClicked(ctlTAVPanelViewer& unit) {

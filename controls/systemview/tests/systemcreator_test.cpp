@@ -243,6 +243,7 @@ TEST_F(SystemCreatorTest, UnitEventsAreRelayed) {
     auto* unit = Probe::Load(c, sampleTvd("LM45-HH16.tvd"));
     unit->setPanelNumber(4);
     unit->setDeviceType(2);
+    c.setPanels(4); // so that the address check before the hardware library passes
     QSignalSpy copy(&c, &ctlTAVSystemCreator::Copy);
     QSignalSpy deleteKey(&c, &ctlTAVSystemCreator::DeleteKey);
     QSignalSpy deletePanel(&c, qOverload<>(&ctlTAVSystemCreator::DeletePanel));

@@ -42,7 +42,11 @@ const std::string kOptions = "SOFTWARE\\ORVEL\\TAVORA\\OPTIONS";
 const std::string kParameters = "SOFTWARE\\ORVEL\\TAVORA\\PARAMETERS";
 } // namespace
 
-void SystemViewTest::SetUp() {
+SystemViewTest::SystemViewTest() {
+    Prepare();
+}
+
+void SystemViewTest::Prepare() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& ch : name) {

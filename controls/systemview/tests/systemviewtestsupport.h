@@ -6,6 +6,7 @@
 #include "systemview/ctltavsystemcreator.h"
 
 #include "element/modconstants.h"
+#include "platform/dialogs.h"
 
 #include <QString>
 
@@ -42,7 +43,10 @@ namespace test {
 
 class SystemViewTest : public ::testing::Test {
 protected:
-    void SetUp() override;
+    // The environment is made before the fixture's members, so that a control that is a member
+    // reads this test's settings, not the previous test's.
+    SystemViewTest();
+    void SetUp() override {}
     void TearDown() override;
 
     static void setUserParameter(const std::string& name, const std::string& value);
@@ -80,6 +84,9 @@ protected:
     std::filesystem::path home;
 
 private:
+    void Prepare();
+    // No test blocks on a box it did not expect; a test's own script answers first.
+    dialogs::ScriptedDialogs noDialogs;
     element::ElementDialogHooks savedHooks;
 };
 

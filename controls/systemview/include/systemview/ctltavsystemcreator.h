@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -109,8 +110,12 @@ public:
     // Number of units on the channel.
     std::int32_t Panels() const { return m_Panels; }
     void setPanels(std::int32_t value) { m_Panels = value; }
-    // Port-number mode (numbering units by clicks); false until it is switched on.
+    // Port-number mode (numbering units by clicks); false until it is switched on. Switching it
+    // (either way) deselects every unit, hides the focus of their keys, shows or hides their
+    // number badges and restarts the numbering; switching it on also notes which unit had which
+    // address at that moment.
     bool ShowVextraPort() const { return m_ShowVextraPort; }
+    void setShowVextraPort(bool value);
 
     // Background colour of the work space, 0x00BBGGRR.
     std::int32_t WorkSpaceColor() const { return m_WorkSpaceColor; }
@@ -188,6 +193,47 @@ public:
                           std::int32_t HOffset, std::int32_t VOffset,
                           std::int32_t lngImportStandardKeyConfiguration, bool DoNotCheckRes,
                           const QString& strExtOptionHWCFilePath = QString());
+
+    // --- Port numbers and deleting ------------------------------------------------------------
+
+    // Checks the addresses of the channel: 0 in order; 1 two units share an address; 2 the
+    // highest address is above Panels; 3 a unit with extension connectors (not an extension unit
+    // itself), or one allowing no further unit, has an address below the highest main panel
+    // address; 4 such a unit's address is not below that of a unit attached to it (or the
+    // attached address has no unit); 5 an address outside 1-100.
+    std::int32_t VextraPortsOk() const;
+    // Gives the units attached to the main panel with that address the addresses after it, in
+    // connector order, and points the main panel's connectors at them; then updates the main
+    // panel's lock mask. 0 done; 1 fewer than two attached units (nothing changes). Other units
+    // that already had one of the new addresses keep theirs (VextraPortsOk then reports 1).
+    std::int32_t SetExtUnitsDeviceAddresses(std::int32_t MainPanelDeviceAddress);
+
+    // Where the channel's controller panel numbers went in a delete: for every number a unit had
+    // before, the number of the unit that has it now, or nullopt when no unit is left with it.
+    using ControllerPanelNumberMap = std::map<std::int32_t, std::optional<std::int32_t>>;
+
+    // Deletes the units with address DeviceAddress, or the selected units for -1 (after asking;
+    // MessageType 2 asks with the texts for cutting). A main panel takes the extension units
+    // attached to it along; each unit goes once, also when it was selected with its main panel.
+    // The addresses left are closed up: every address and connector reference above a deleted
+    // address falls by the number of addresses deleted below it, and a reference to a deleted
+    // unit becomes 0. DeteledPanels (set when deleting starts) receives the number of units
+    // deleted; DeviceAddresses is emptied and receives their addresses in the order they went,
+    // each as it was just before that unit went. NumberMap (may be null) receives where the
+    // controller panel numbers went over the whole call, for RemapLockGroup; no lock mask is
+    // changed here. 0 deleted, or refused with a message (no unit, port-number mode, nothing
+    // matching, a unit that may not be deleted); 2 the user answered No (nothing changes).
+    std::int32_t DeletePanel(std::int32_t DeviceAddress, std::int32_t& DeteledPanels,
+                             std::vector<std::int32_t>& DeviceAddresses, std::int32_t MessageType,
+                             ControllerPanelNumberMap* NumberMap = nullptr);
+    // Unloads every unit; Panels, RealVisibleButtonsInTheProject, the selection and both scroll
+    // positions go back to their start; raises ProjectModified.
+    void Clear();
+    // A lock mask after a delete: the bit of each number in the map moves to the unit's new
+    // number, a number left without a unit gets its bit set (as a default mask has it), and the
+    // bits of numbers not in the map stay. An old number outside 0-31 is ignored; a new number
+    // outside 0-31 counts as none.
+    static std::int32_t RemapLockGroup(std::int32_t mask, const ControllerPanelNumberMap& map);
 
     // --- Lock masks ----------------------------------------------------------------------------
 
@@ -358,6 +404,12 @@ private:
     void UnitTookFocus(panelview::ctlTAVPanelViewer& unit);
     void OnUnitPanelClicked(panelview::ctlTAVPanelViewer& unit);
     void OnUnitButtonClicked(panelview::ctlTAVPanelViewer& unit);
+    void OnUnitShowHardwareLibrary(int SelectedExtensionConnector);
+    // Port-number mode: the click numbering of a unit that reported a click.
+    void NumberByClick(panelview::ctlTAVPanelViewer& unit);
+    // Takes the unit out of the array at once; the panel view itself goes when the event loop
+    // comes back (it may be the sender of the call that deletes it).
+    void UnloadUnit(int index);
     // Placement helpers (twips at the current zoom).
     std::vector<int> AttachedIndexes(const panelview::ctlTAVPanelViewer& unit) const;
     std::vector<int> GroupOf(int index) const;
@@ -410,6 +462,10 @@ private:
     bool m_CheckResolution = true;
     bool m_PositionLocked = false;
     bool m_ShowVextraPort = false;
+    // Port-number mode: the last number given by a click, and the control index of the unit
+    // that had each address when the mode was switched on.
+    std::int16_t m_NextPortNumber = 0;
+    std::map<std::int32_t, int> m_AddressTable;
     bool m_EnablePasteInPopupMenu = false;
     std::int32_t m_WorkSpaceColor = 0;
     bool m_Dragging = false;
