@@ -8,6 +8,7 @@
 
 #include "element/ctltavbaseelement.h"
 #include "platform/menus.h"
+#include "screenshots.h"
 
 #include <QAction>
 #include <QMenu>
@@ -408,6 +409,66 @@ TEST_F(PanelViewPointer, InOnlineModeTheBitmapTakesNoPointer) {
     click({5, 90});
     click({150, 60}, Qt::RightButton);
     EXPECT_TRUE(events.empty());
+}
+
+// A channel as the engineer sees it after two clicks: a main panel with an extension unit at its
+// right connector, a hand-held unit beside them; a click on the main panel's bitmap selected
+// the unit (its host shows the frame on PanelDeSelected, as the system view does), and a click
+// on one of its keys framed that key.
+class PanelViewPointerScreenshot : public PanelViewTest {};
+
+TEST_F(PanelViewPointerScreenshot, ChannelWithAUnitAndAKeySelectedByPointer) {
+    QWidget channel;
+    channel.setPalette(QPalette(QColor(0x80, 0x80, 0x80)));
+    channel.setAutoFillBackground(true);
+    channel.resize(1000, 420);
+    const auto unit = [&](const char* file, float left, float top) {
+        auto* view = new ctlTAVPanelViewer(&channel);
+        EXPECT_EQ(view->OpenTVDFile(sampleTvd(file), 80, 1), 0);
+        view->setFocusColor(0x0000FF);
+        view->Move(left, top);
+        QObject::connect(view, &ctlTAVPanelViewer::PanelDeSelected, view, [view] {
+            view->setFocusVisible(true);
+            view->FocusPaint(true);
+        });
+        return view;
+    };
+    ctlTAVPanelViewer* main = unit("CV4-121-32K.tvd", 240, 240);
+    main->setnExtensionConnectors(2);
+    main->setExtensionConnectorType(1, 2);
+    main->setExtensionConnectorOffset(1, 150);
+    main->setExtensionConnectorConnectedPanel(1, 2);
+    main->setExtensionConnectorType(2, 3);
+    main->setExtensionConnectorOffset(2, 300);
+    ASSERT_EQ(main->SetExtensionConnectors(80), 0);
+    ctlTAVPanelViewer* extension = unit("EU-16K-L.tvd", main->Left() + main->Width(), 240);
+    extension->setDeviceType(2);
+    unit("LM45-HH16.tvd", extension->Left() + extension->Width() + 600, 240);
+    channel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&channel));
+
+    QWindow* window = channel.windowHandle();
+    // Off the keys, near the unit's bottom left corner; then the middle of key 1.
+    const QPoint offKeys = main->geometry().bottomLeft() + QPoint(6, -6);
+    QTest::mouseMove(window, offKeys);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, offKeys, 1000);
+    ASSERT_TRUE(main->FocusVisible());
+    element::ctlTAVBaseElement* key = main->BaseElement(1);
+    const QPoint onKey = main->pos() + key->geometry().center();
+    QTest::mouseMove(window, onKey);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, onKey, 1000);
+    EXPECT_EQ(main->SelectedBaseElementIndex(), 1);
+    EXPECT_TRUE(key->Parts().shpRect || key->Parts().shpOval);
+    EXPECT_TRUE(main->ConnectorImage(1).Visible);
+    EXPECT_FALSE(extension->FocusVisible());
+    QTest::qWait(50);
+
+    const QImage shot = channel.grab().toImage();
+    const QString folder =
+        testing::screenshotFolder(QStringLiteral(TAV_TEST_BINARY_DIR "/screenshots"));
+    EXPECT_TRUE(shot.save(folder + QStringLiteral("/panelview-channel-selected-by-pointer.png")));
+    // The work space keeps its colour beside the units.
+    EXPECT_EQ(shot.pixelColor(channel.width() - 5, channel.height() - 5), QColor(0x80, 0x80, 0x80));
 }
 
 } // namespace
