@@ -50,27 +50,6 @@ bool countsAsFocusChange(const QFocusEvent* event) {
 // Pixels beside a drawn line that still count as on it, so that a one-pixel frame can be hit.
 constexpr int kHitSlack = 1;
 
-short mouseButtonCode(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-short shiftCode(Qt::KeyboardModifiers modifiers) {
-    short code = 0;
-    code |= modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0;
-    code |= modifiers.testFlag(Qt::ControlModifier) ? 2 : 0;
-    code |= modifiers.testFlag(Qt::AltModifier) ? 4 : 0;
-    return code;
-}
-
 // The persisted settings: key, type and default as the host's stored bags have them.
 enum class BagType { Int32, Int16, UInt8, Bool, String };
 
@@ -989,7 +968,7 @@ void ctlTAVBaseElement::mouseReleaseEvent(QMouseEvent* event) {
     }
     m_PressTaken = false;
     const QPointF at = event->position();
-    emit MouseClicked(mouseButtonCode(event->button()), shiftCode(event->modifiers()),
+    emit MouseClicked(MouseButtonCode(event->button()), ShiftCode(event->modifiers()),
                       static_cast<float>(at.x() * TwipsPerPixelX()),
                       static_cast<float>(at.y() * TwipsPerPixelY()));
 }
@@ -1002,6 +981,27 @@ void ctlTAVBaseElement::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     event->accept();
     emit MouseDblClicked();
+}
+
+short MouseButtonCode(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+short ShiftCode(Qt::KeyboardModifiers modifiers) {
+    short code = 0;
+    code |= modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0;
+    code |= modifiers.testFlag(Qt::ControlModifier) ? 2 : 0;
+    code |= modifiers.testFlag(Qt::AltModifier) ? 4 : 0;
+    return code;
 }
 
 // --- Defined mark -----------------------------------------------------------------------------

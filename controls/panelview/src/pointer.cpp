@@ -25,27 +25,6 @@ namespace tav::panelview {
 
 namespace {
 
-// The button and shift state as the events carry them: left 1, right 2, middle 4; Shift 1,
-// Ctrl 2, Alt 4.
-short buttonCode(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-short shiftCode(Qt::KeyboardModifiers modifiers) {
-    return static_cast<short>((modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) |
-                              (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0) |
-                              (modifiers.testFlag(Qt::AltModifier) ? 4 : 0));
-}
-
 // What a forwarded click passes as its shift state: the timed double click answers it.
 constexpr short kForwardedShift = 3;
 constexpr short kRightButton = 2;
@@ -274,8 +253,8 @@ void ctlTAVPanelViewer::mousePressEvent(QMouseEvent* event) {
         setFocus(Qt::MouseFocusReason);
     }
     const QPointF at = event->position();
-    PanelPress(buttonCode(event->button()), shiftCode(event->modifiers()), twipsX(at.x()),
-               twipsY(at.y()));
+    PanelPress(element::MouseButtonCode(event->button()), element::ShiftCode(event->modifiers()),
+               twipsX(at.x()), twipsY(at.y()));
 }
 
 void ctlTAVPanelViewer::mouseMoveEvent(QMouseEvent* event) {

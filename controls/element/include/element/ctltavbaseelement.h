@@ -373,6 +373,11 @@ private:
     DrawnParts m_Parts;
 };
 
+// The button and shift state as the pointer events carry them: left 1, right 2, middle 4 (0 any
+// other); Shift 1, Ctrl 2, Alt 4 added up.
+short MouseButtonCode(Qt::MouseButton button);
+short ShiftCode(Qt::KeyboardModifiers modifiers);
+
 // Decides the defined mark of EditingState().gctlActualBaseElement: calls its
 // ShowDefinedObject(ShowDefined and defined). Nothing without an actual element.
 void UpdateDefinedMark();
