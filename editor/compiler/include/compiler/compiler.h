@@ -93,6 +93,12 @@ public:
     // progress dialog had appeared, it is unloaded and the main window enabled again.
     std::int32_t CompileOutputFile(editor::Flag& waitForUser);
 
+    // The transfer of the output file to the connected device (transfer.cpp, compiler/transfer.h).
+    struct TransferServices;
+    // Builds first when needed, then takes the local or the CE road. 0 it ran (whatever reached
+    // the device); 1 the project has no unit; 2 after an unexpected failure.
+    std::int32_t Transfer(TransferServices& transfer);
+
     // The warnings of the last build, in the order they arose.
     std::int32_t WarningCount() const { return m_warningCount; }
     const udtCompilerWarning& Warning(int index) const { return m_warnings.at(index); }
@@ -166,6 +172,10 @@ private:
     bool ValidateProject();
     // The device address check of channel 1 to 4 (0 correct; channel 4 is always correct).
     std::int32_t CheckChannelPorts(int channel);
+    // The two roads of Transfer: 0 done; TransferViaHPX 1 no local device interface, 2 stopped
+    // at the connected-system question, 3 unexpected failure; TransferViaActiveSync 1 unexpected.
+    std::int32_t TransferViaHPX(TransferServices& transfer);
+    std::int32_t TransferViaActiveSync(TransferServices& transfer);
 
     QString Text(std::int32_t id);
     static void ProcessEvents();
