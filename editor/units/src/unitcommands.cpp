@@ -258,7 +258,9 @@ std::int32_t DisplayUnitCommands::FindSelectedKey(const ctlTAVSystemCreator& con
         for (std::int32_t a = 1; a <= control.Panels(); ++a) {
             const udtTAVPanelViewer_PanelInfo unit =
                 control.GetZukPanelViewerInfoByDeviceAddress(a);
-            if (unit.Index > 0 && unit.lngSelectedButtonIndex != -1) {
+            // Keys count from 1; a unit that never had a key selected reports 0.
+            if (unit.Index > 0 && unit.lngSelectedButtonIndex >= 1 &&
+                unit.lngSelectedButtonIndex <= unit.lngButtons) {
                 address = a;
                 key = unit.lngSelectedButtonIndex;
                 return 0;
