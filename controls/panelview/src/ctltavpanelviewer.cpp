@@ -87,6 +87,7 @@ ctlTAVPanelViewer::ctlTAVPanelViewer(QWidget* parent) : QWidget(parent) {
         image.widget->installEventFilter(this);
     }
     createMenus();
+    connectDeviceMenuItems();
     applyGeometry();
 }
 

@@ -459,6 +459,20 @@ public:
     // The hardware description file OpenTVDFile loaded ("" before).
     QString LoadedHWCFile() const { return m_LoadedFile; }
 
+    // --- Device properties and legend strips --------------------------------------------------
+
+    // Shows the device properties dialog (panelview/frmpropertiespanel.h) on this unit, modal
+    // over ParentWindow, with the host's Panels (read by name on the parent) as the highest port
+    // number it accepts. 0 once it has closed; 1 when the parent has no Panels (nothing shown).
+    std::int32_t ShowDevicePropertiesDialog();
+    // Copies the unit's legend strips file (LegendStrips, cut to a bare name) from the hardware
+    // library's LegendStrips folder into strFolderName (asked for with the folder picker when
+    // empty), replacing a file of that name only once the copy is complete. 0 copied and
+    // strExportFileName holds the copy's path; 1 no such file in the library or a LegendStrips
+    // that names no file; 2 the copy failed (strExportFileName may hold the path; an existing
+    // file there is unchanged); 3 the picker was cancelled.
+    std::int32_t ExportLegendStrips(const QString& strFolderName, QString& strExportFileName);
+
 signals:
     void PanelSelected(float MouseX, float MouseY);
     void PanelDeSelected(float MouseX, float MouseY);
@@ -524,6 +538,9 @@ private:
     element::ctlTAVBaseElement* ActiveBaseElement() const;
     void ClearPressMemory();
     std::int64_t Now() const;
+    // The unit menu's legend strips and properties items (legendstripexport.cpp).
+    void connectDeviceMenuItems();
+    void MenuExportLegendStrips();
 
     // Properties.
     double m_DPIFontScaleFactor = 1.0;
