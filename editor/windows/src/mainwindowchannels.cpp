@@ -187,7 +187,9 @@ void SetZoomLevel(frmMain& main) {
         }
         main.SetGUIState(-1, -1, -1);
     } catch (const std::exception&) {
+        // The commands come back on as well: a failed zoom must not leave the editor unusable.
         main.setEnabled(true);
+        main.SetGUIState(-1, -1, -1);
     }
 }
 

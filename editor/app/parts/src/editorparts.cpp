@@ -9,6 +9,9 @@
 #include <editordialogs/frmabout.h>
 #include <platform/dialogs.h>
 #endif
+#ifdef TAV_HAVE_VIEW_COMMANDS
+#include "editorapp/viewcommands.h"
+#endif
 #ifdef TAV_HAVE_EDITOR_DEVICES
 #include <devices/devicedetection.h>
 #include <devices/frmselectconnectedtargetsystem.h>
@@ -20,7 +23,10 @@ MainWindowParts EditorParts() {
     MainWindowParts parts;
 #ifdef TAV_HAVE_EDITOR_WINDOWS
     // The channel windows keep their hooks alive through the parts' own copies.
-    AddEditorWindows(parts);
+    const auto channelHooks = AddEditorWindows(parts);
+#ifdef TAV_HAVE_VIEW_COMMANDS
+    AddViewCommands(parts, channelHooks);
+#endif
 #endif
 #ifdef TAV_HAVE_EDITOR_DEVICES
     parts.detectDevices = [](frmMain& window) {

@@ -202,6 +202,9 @@ void frmMain::InitDockingWindows() {
     if (m_documents[0]) {
         m_docking->workArea()->setActiveSubWindow(m_documents[0]);
     }
+    if (m_parts.connectDocking) {
+        m_parts.connectDocking(*this);
+    }
 }
 
 void frmMain::restoreWindowPosition() {

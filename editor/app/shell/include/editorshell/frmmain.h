@@ -51,6 +51,9 @@ struct MainWindowParts {
     std::function<void(frmMain&, int)> selectTreeChannel;
     // Click handlers of the commands, by command key.
     QHash<QString, std::function<void(frmMain&)>> commandHandlers;
+    // Called once the docking control and its windows are built (load step 1), to connect the
+    // parts' handlers of its events (zoom box, tool bars, dock windows).
+    std::function<void(frmMain&)> connectDocking;
 };
 
 // The main window's command objects, one per command of the command table (zoom levels by
