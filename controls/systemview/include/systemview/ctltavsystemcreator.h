@@ -327,6 +327,14 @@ public:
     SetZukBaseElementInfo(std::int32_t lngVextraPortNumber,
                           std::int32_t lngLogicalBaseElementNumber,
                           const element::udtZukBaseElement_ScanCodeInfo& udtZukBaseElementInfo);
+    // The legend strip export of the first unit with that address (panel view's
+    // ExportLegendStrips: 0 copied, ExportFileName the copy; 1 no source file; 2 the copy failed;
+    // 3 the folder picker was cancelled); 1 when no unit has the address.
+    std::int32_t ExportLegendStrips(std::int32_t DeviceAddress, const QString& Foldername,
+                                    QString& ExportFileName);
+    // Shows the device properties dialog of every unit with that address, one after the other
+    // (each accepts port numbers up to Panels). 0.
+    std::int32_t ShowDevicePropertiesDialog(std::int32_t DeviceAddress);
     // Opens the configuration dialog of the first key of the unit with address 1 whose hardware
     // button number is intButtonHardwareNumber; nothing when no key has it.
     void OpenConfiguration(std::int16_t intButtonHardwareNumber);
