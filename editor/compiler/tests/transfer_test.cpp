@@ -7,11 +7,13 @@
 #include "scopedenv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -412,6 +414,53 @@ TEST_F(CeTransferTest, DifferentConnectedSystemAbortsByDefault) {
     EXPECT_EQ(transferDialogs.shown, 0);
     EXPECT_FALSE(fs::exists(Files() / "LYT.LYT"));
     EXPECT_TRUE(mainWindow.enabled);
+}
+
+// The processes working in the device's root folder: the loaders this test started there.
+std::vector<pid_t> ProcessesIn(const fs::path& folder) {
+    std::vector<pid_t> found;
+    std::error_code ec;
+    const fs::path wanted = fs::canonical(folder, ec);
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::error_code linkError;
+        if (fs::read_symlink(entry.path() / "cwd", linkError) == wanted && !linkError) {
+            found.push_back(static_cast<pid_t>(std::stoi(name)));
+        }
+    }
+    return found;
+}
+
+TEST_F(CeTransferTest, LoaderLoadsTheFileIntoTheController) {
+    // The loader's own CE builds, on a device whose download succeeds and needs no restart, so
+    // that the loader closes by itself.
+    ceTools = QStringLiteral(TAV_CETOOLS_FOLDER "/");
+    ASSERT_TRUE(fs::exists(TAV_CETOOLS_FOLDER "/LytLoader_CE50_X86.exe"));
+    Built();
+    cetest::CeDeviceSpec spec;
+    spec.controllerType = 3;
+    Device(spec);
+    EXPECT_EQ(Transfer(), 0);
+    ExpectCompletedModally(1);
+    const fs::path controller = scratch / "CE" / remote::kControllerFolder / "controller.lyt";
+    QElapsedTimer waited;
+    waited.start();
+    while (!fs::exists(controller) && waited.elapsed() < 30000) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(ReadBytes(controller), OutputBytes().toStdString());
+    while (!ProcessesIn(Files()).empty() && waited.elapsed() < 45000) {
+        std::this_thread::sleep_for(100ms);
+    }
+    // A loader still waiting for the user would outlive the test: end the ones started here.
+    const std::vector<pid_t> left = ProcessesIn(Files());
+    for (const pid_t pid : left) {
+        ::kill(pid, SIGTERM);
+    }
+    EXPECT_TRUE(left.empty()) << "the loader did not close by itself";
 }
 
 } // namespace
