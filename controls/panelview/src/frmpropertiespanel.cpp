@@ -29,7 +29,6 @@ namespace tav::panelview {
 
 namespace {
 
-constexpr std::int32_t TextCaption = 2500;
 constexpr std::int32_t TextUnit = 2509;
 constexpr std::int32_t TextResolutionUnknown = 10830;
 constexpr std::int32_t TextResolutionNone = 10844;
@@ -39,10 +38,6 @@ constexpr std::int32_t TextErrorTitle = 6001;
 
 // The size of the unit's picture beside the title, in pixels.
 constexpr int PictureSize = 64;
-
-QString caption(std::int32_t text) {
-    return QStringLiteral("@%1").arg(text);
-}
 
 QLabel* named(QLabel* label, const char* name) {
     label->setObjectName(QString::fromLatin1(name));
@@ -76,7 +71,7 @@ frmPropertiesPanel::frmPropertiesPanel(QWidget* owner)
                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmPropertiesPanel"));
     setModal(true);
-    setWindowTitle(caption(TextCaption));
+    setWindowTitle(QStringLiteral("@2500"));
 
     auto* outer = new QVBoxLayout(this);
     outer->setSizeConstraint(QLayout::SetFixedSize);
@@ -92,7 +87,7 @@ frmPropertiesPanel::frmPropertiesPanel(QWidget* owner)
     picture->setFixedSize(PictureSize, PictureSize);
     picture->setAlignment(Qt::AlignCenter);
     title->addWidget(picture);
-    auto* labTitel = named(new QLabel(caption(TextUnit), general), "labTitel");
+    auto* labTitel = named(new QLabel(QStringLiteral("@2509"), general), "labTitel");
     QFont bold = labTitel->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.25);
@@ -106,11 +101,11 @@ frmPropertiesPanel::frmPropertiesPanel(QWidget* owner)
     auto* facts = new QWidget(general);
     auto* factsLayout = new QGridLayout(facts);
     factsLayout->setContentsMargins(0, 0, 0, 0);
-    addRow(facts, 0, "labTypeCaption", 2510, "labType");
-    addRow(facts, 1, "labnButtonsCaption", 2514, "labnButtons");
-    addRow(facts, 2, "labHWCFileNameCaption", 2512, "labHWCFileName");
-    addRow(facts, 3, "labHWCFileVersionCaption", 2513, "labHWCFileVersion");
-    addRow(facts, 4, "labExtOpt", 10968, "labExtOptType");
+    addRow(facts, 0, "labTypeCaption", "@2510", "labType");
+    addRow(facts, 1, "labnButtonsCaption", "@2514", "labnButtons");
+    addRow(facts, 2, "labHWCFileNameCaption", "@2512", "labHWCFileName");
+    addRow(facts, 3, "labHWCFileVersionCaption", "@2513", "labHWCFileVersion");
+    addRow(facts, 4, "labExtOpt", "@10968", "labExtOptType");
     factsLayout->setColumnStretch(1, 1);
     generalLayout->addWidget(facts);
 
@@ -119,7 +114,8 @@ frmPropertiesPanel::frmPropertiesPanel(QWidget* owner)
     frame->setFrameShape(QFrame::StyledPanel);
     m_shpManualDeviceAddressInput = frame;
     auto* frameLayout = new QGridLayout(frame);
-    frameLayout->addWidget(named(new QLabel(caption(2511), frame), "labPanelNumberCaption"), 0, 0);
+    frameLayout->addWidget(
+        named(new QLabel(QStringLiteral("@2511"), frame), "labPanelNumberCaption"), 0, 0);
     m_txtPanelNumber = new QLineEdit(frame);
     m_txtPanelNumber->setObjectName(QStringLiteral("txtPanelNumber"));
     m_txtPanelNumber->setMaximumWidth(80);
@@ -128,15 +124,15 @@ frmPropertiesPanel::frmPropertiesPanel(QWidget* owner)
     warning->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     warning->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     frameLayout->addWidget(warning, 1, 0);
-    auto* hint = named(new QLabel(caption(2520), frame), "labHint");
+    auto* hint = named(new QLabel(QStringLiteral("@2520"), frame), "labHint");
     hint->setWordWrap(true);
     frameLayout->addWidget(hint, 1, 1);
-    frameLayout->addWidget(named(new QLabel(caption(10706), frame), "labQNTR"), 2, 0);
+    frameLayout->addWidget(named(new QLabel(QStringLiteral("@10706"), frame), "labQNTR"), 2, 0);
     frameLayout->addWidget(named(new QLabel(frame), "labQNTR2"), 2, 1);
     frameLayout->setColumnStretch(1, 1);
     generalLayout->addWidget(frame);
     generalLayout->addStretch(1);
-    m_sstPropertyTab->addTab(general, caption(2505));
+    m_sstPropertyTab->addTab(general, QStringLiteral("@2505"));
 
     // Page 2: the extension connectors.
     auto* connectors = new QWidget;
@@ -144,18 +140,19 @@ frmPropertiesPanel::frmPropertiesPanel(QWidget* owner)
     auto* connectorRows = new QWidget(connectors);
     auto* connectorGrid = new QGridLayout(connectorRows);
     connectorGrid->setContentsMargins(0, 0, 0, 0);
-    addRow(connectorRows, 0, "labExtensionConnectorsCaption", 10766, "labExtensionConnectors");
+    addRow(connectorRows, 0, "labExtensionConnectorsCaption", "@10766", "labExtensionConnectors");
     static const char* const connectorCaptions[] = {"labExtCon1", "labExtCon2", "labExtCon3",
                                                     "labExtCon4"};
+    static const char* const connectorTexts[] = {"@10884", "@10885", "@10886", "@10887"};
     static const char* const connectorValues[] = {"labExtCon1Device", "labExtCon2Device",
                                                   "labExtCon3Device", "labExtCon4Device"};
     for (int k = 0; k < 4; ++k) {
-        addRow(connectorRows, k + 1, connectorCaptions[k], 10884 + k, connectorValues[k]);
+        addRow(connectorRows, k + 1, connectorCaptions[k], connectorTexts[k], connectorValues[k]);
     }
     connectorGrid->setColumnStretch(1, 1);
     connectorsLayout->addWidget(connectorRows);
     connectorsLayout->addStretch(1);
-    m_sstPropertyTab->addTab(connectors, caption(10888));
+    m_sstPropertyTab->addTab(connectors, QStringLiteral("@10888"));
 
     // Page 3: the display, position and size.
     auto* display = new QWidget;
@@ -163,22 +160,22 @@ frmPropertiesPanel::frmPropertiesPanel(QWidget* owner)
     auto* displayRows = new QWidget(display);
     auto* displayGrid = new QGridLayout(displayRows);
     displayGrid->setContentsMargins(0, 0, 0, 0);
-    addRow(displayRows, 0, "labResolutionCaption", 10829, "labResolutionDesc");
-    addRow(displayRows, 1, "labPositionCaption", 10878, "labPosition");
-    addRow(displayRows, 2, "labDimensionCaption", 10879, "labDimension");
+    addRow(displayRows, 0, "labResolutionCaption", "@10829", "labResolutionDesc");
+    addRow(displayRows, 1, "labPositionCaption", "@10878", "labPosition");
+    addRow(displayRows, 2, "labDimensionCaption", "@10879", "labDimension");
     displayGrid->setColumnStretch(1, 1);
     displayLayout->addWidget(displayRows);
     displayLayout->addStretch(1);
-    m_sstPropertyTab->addTab(display, caption(10889));
+    m_sstPropertyTab->addTab(display, QStringLiteral("@10889"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cmdOK = new QPushButton(caption(100), this);
+    m_cmdOK = new QPushButton(QStringLiteral("@100"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdOK->setDefault(true);
-    m_cmdCancel = new QPushButton(caption(101), this);
+    m_cmdCancel = new QPushButton(QStringLiteral("@101"), this);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cmdHelp = new QPushButton(caption(103), this);
+    m_cmdHelp = new QPushButton(QStringLiteral("@103"), this);
     m_cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     for (QPushButton* button : {m_cmdOK, m_cmdCancel, m_cmdHelp}) {
         buttons->addWidget(button);
@@ -194,9 +191,9 @@ frmPropertiesPanel::frmPropertiesPanel(QWidget* owner)
 frmPropertiesPanel::~frmPropertiesPanel() = default;
 
 QLabel* frmPropertiesPanel::addRow(QWidget* page, int row, const char* captionName,
-                                   std::int32_t captionText, const char* valueName) {
+                                   const char* captionText, const char* valueName) {
     auto* grid = static_cast<QGridLayout*>(page->layout());
-    grid->addWidget(named(new QLabel(caption(captionText), page), captionName), row, 0);
+    grid->addWidget(named(new QLabel(QString::fromLatin1(captionText), page), captionName), row, 0);
     auto* value = named(new QLabel(page), valueName);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(value, row, 1);

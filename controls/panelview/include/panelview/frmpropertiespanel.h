@@ -55,7 +55,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QLabel* addRow(QWidget* page, int row, const char* captionName, std::int32_t captionText,
+    // A caption ("@<text number>") and an empty value label in `row` of the page's grid.
+    QLabel* addRow(QWidget* page, int row, const char* captionName, const char* captionText,
                    const char* valueName);
 
     QTabWidget* m_sstPropertyTab = nullptr;
