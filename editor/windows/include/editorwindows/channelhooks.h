@@ -22,6 +22,8 @@ struct ChannelWindowHooks {
     std::function<void(std::int32_t messageType)> DeleteKey;
     std::function<void(std::int32_t messageType)> DeletePanel;
     std::function<void(std::int32_t deviceAddress)> DefineLockedPanels;
+    // The legend strips of a unit (address -1: the selected one) of channel 1 to 3.
+    std::function<void(std::int32_t channel, std::int32_t deviceAddress)> ExportLegendStrips;
     // The symbol library: whether it is shown, and showing it modal over `owner` for the
     // extension connector (-1: a new unit of its own).
     std::function<bool()> SymbolLibraryShown;
