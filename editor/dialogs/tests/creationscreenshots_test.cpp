@@ -4,6 +4,7 @@
 #include "editordialogs/frmlockpanels.h"
 #include "editordialogs/frmnewprojectwizard.h"
 #include "editordialogs/frmprojectsettings.h"
+#include "editordialogs/frmsymbollibrary.h"
 #include "editordialogs/frmtemplates.h"
 
 #include "creationtestsupport.h"
@@ -142,6 +143,33 @@ TEST_F(CreationScreenshot, LockPanels) {
     ASSERT_TRUE(dialog.Load());
     EXPECT_EQ(dialog.lstLockPanels->topLevelItemCount(), 4);
     Shoot(dialog, QStringLiteral("lock_panels"));
+}
+
+TEST_F(CreationScreenshot, SymbolLibraryWithAUnitSelected) {
+    frmSymbolLibrary::FillDelay() = 0;
+    editorState().gudtProject.Settings.strTargetSystem = QStringLiteral("VD30 Box PC");
+    SetOption(model::enumShowPanelsWithNoKeys, true);
+    FakeView view(QStringLiteral("PANELMONITOR"));
+    host.GrabActiveLinkConnector = [&](SystemViewAccess*& v) {
+        v = &view;
+        return 1;
+    };
+    frmSymbolLibrary dialog(host);
+    dialog.Load();
+    QApplication::processEvents();
+    QTreeWidgetItem* chosen = nullptr;
+    for (QTreeWidgetItemIterator it(dialog.trvTreeView); *it; ++it) {
+        if (model::clsHardwareLib::NodeTag(*it) == QStringLiteral("CV5-150-20K.tvd")) {
+            chosen = *it;
+        }
+    }
+    ASSERT_NE(chosen, nullptr);
+    dialog.trvTreeView->expandAll();
+    dialog.trvTreeView->setCurrentItem(chosen);
+    dialog.Tree_Click();
+    EXPECT_EQ(dialog.labOrderNumber->text(), QStringLiteral("CV5-150-20K"));
+    Shoot(dialog, QStringLiteral("symbol_library"));
+    dialog.reject();
 }
 
 } // namespace
