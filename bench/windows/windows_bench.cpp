@@ -1,6 +1,7 @@
 // The output window's DebugOutput: 1 000 and 4 000 lines appended one by one (each scrolled to and
-// painted as the editor does), beside the same text given to the box at once. The third
-// benchmark runs both and reports both times and their ratio.
+// painted as the editor does; the rate per line stays the same), and 10 000 lines given to the
+// box at once. The third benchmark appends 10 000 lines, sets the same text at once and reports
+// both times and their ratio.
 #include <editorwindows/frmoutputwindow.h>
 
 #include <QApplication>

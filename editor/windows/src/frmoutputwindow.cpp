@@ -181,8 +181,10 @@ frmOutputWindow::frmOutputWindow(QWidget* parent)
         fillFixedCells();
     } catch (const std::exception&) {
     }
+    // While loading, the window's events wait: it is being put together inside the main
+    // window's load.
     m_sstOutputWindow->setCurrentIndex(0);
-    SelectTab(0);
+    showTab(0);
 }
 
 frmOutputWindow::~frmOutputWindow() = default;
@@ -261,9 +263,14 @@ void frmOutputWindow::resizeEvent(QResizeEvent* event) {
 
 void frmOutputWindow::SelectTab(int tab) {
     if (m_sstOutputWindow->currentIndex() != tab) {
-        m_sstOutputWindow->setCurrentIndex(tab); // comes back here through currentChanged
+        m_sstOutputWindow->setCurrentIndex(tab); // shows it through currentChanged
         return;
     }
+    showTab(tab);
+    QApplication::processEvents();
+}
+
+void frmOutputWindow::showTab(int tab) {
     m_MSFlexGrid1->setVisible(tab == 0);
     m_txtDebugWindow->setVisible(tab == 1);
     m_txtTestWindow->setVisible(tab == 2);
@@ -272,7 +279,6 @@ void frmOutputWindow::SelectTab(int tab) {
           static_cast<QWidget*>(m_txtTestWindow)}) {
         control->raise();
     }
-    QApplication::processEvents();
 }
 
 void frmOutputWindow::DebugOutput(const QString& line) {

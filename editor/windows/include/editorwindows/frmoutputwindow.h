@@ -59,6 +59,7 @@ protected:
 
 private:
     void fillFixedCells();
+    void showTab(int tab);
     void showContextMenu(const QPoint& globalPos);
 
     QTabWidget* m_sstOutputWindow;
