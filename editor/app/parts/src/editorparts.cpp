@@ -9,6 +9,9 @@
 #include <editordialogs/frmabout.h>
 #include <platform/dialogs.h>
 #endif
+#ifdef TAV_HAVE_EDITOR_PROJECT
+#include "editorapp/editorproject.h"
+#endif
 #ifdef TAV_HAVE_VIEW_COMMANDS
 #include "editorapp/viewcommands.h"
 #endif
@@ -27,6 +30,9 @@ MainWindowParts EditorParts() {
 #ifdef TAV_HAVE_VIEW_COMMANDS
     AddViewCommands(parts, channelHooks);
 #endif
+#endif
+#ifdef TAV_HAVE_EDITOR_PROJECT
+    AddEditorProject(parts);
 #endif
 #ifdef TAV_HAVE_EDITOR_DEVICES
     parts.detectDevices = [](frmMain& window) {

@@ -169,7 +169,13 @@ void frmMain::InitDockingWindows() {
     connect(m_docking, &DockingControl::documentActivated, this, &frmMain::onDocumentActivated);
     connect(m_docking, &DockingControl::commandClicked, this, &frmMain::onCommandClicked);
     connect(m_docking, &DockingControl::recentFileClicked, this,
-            [this](const QString& path) { OpenProject(path); });
+            [this](const QString& path) {
+                if (m_parts.openRecentFile) {
+                    m_parts.openRecentFile(*this, path);
+                } else {
+                    OpenProject(path);
+                }
+            });
     m_docking->loadLayout(UserLayoutFile()); // 1: a missing or broken file keeps the built-in one
     restoreWindowPosition();                 // 2
     for (int n = 1; n <= 3; ++n) {           // 3

@@ -42,6 +42,8 @@ struct MainWindowParts {
     std::function<void(frmMain&)> chooseConnectedSystem;
     // Opens a project file (a path from the command line or the recent-files list).
     std::function<void(frmMain&, const QString&)> openProject;
+    // A recent-files entry chosen (its path); without it the path goes to openProject.
+    std::function<void(frmMain&, const QString&)> openRecentFile;
     // Closes the project (argument -1 from shutdown); 4 the user cancelled, 5 saving failed.
     std::function<std::int32_t(frmMain&, std::int32_t)> closeProject;
     // The internal clipboard: whether it holds content, and marking it empty.
