@@ -380,10 +380,8 @@ std::int32_t DisplayUnitCommands::ExportLegendStrips(std::int32_t& LinkConnector
             return 0;
         }
         QString file;
-        const std::int32_t result =
-            m_hooks.ExportUnitLegendStrips
-                ? m_hooks.ExportUnitLegendStrips(*control, address, QString(), file)
-                : 1;
+        // An empty folder: the unit asks for one.
+        const std::int32_t result = control->ExportLegendStrips(address, QString(), file);
         if (result == 0) {
             ShowText(owner(), Icon::Information, kTitle6002, TextLegendStripsExported,
                      QStringLiteral(" ") + file);

@@ -232,18 +232,22 @@ TEST_F(CommandsTest, LegendStripsAndLockedDevicesNeedASelectedUnit) {
         lockedFor = QStringLiteral("%1/%2").arg(a).arg(c);
         return 0;
     };
-    hooks.ExportUnitLegendStrips = [](tav::systemview::ctlTAVSystemCreator&, std::int32_t,
-                                      const QString&, QString&) { return 3; };
     DisplayUnitCommands withHooks(hooks);
     withHooks.setMainWindow(main.get());
     control(1).SetSelectedDevice(1);
     withHooks.DeviceDefineLockedDevices();
     EXPECT_EQ(lockedFor, QStringLiteral("1/1"));
-    // A cancelled export shows nothing.
+    // A cancelled folder choice shows nothing; a chosen folder gets the file and the message.
     const auto asked = dialogs().asked().size();
     address = -1;
+    dialogs().answerFolder(QString());
     EXPECT_EQ(withHooks.ExportLegendStrips(channel, address), 0);
-    EXPECT_EQ(dialogs().asked().size(), asked);
+    EXPECT_EQ(dialogs().asked().size(), asked + 1); // the folder picker only
+    const auto folder = home() / "strips";
+    std::filesystem::create_directories(folder);
+    dialogs().answerFolder(QString::fromStdString(folder.string()));
+    EXPECT_EQ(withHooks.ExportLegendStrips(channel, address), 0);
+    EXPECT_TRUE(dialogs().asked().back().text.startsWith(text(10779)));
 }
 
 TEST_F(CommandsTest, ControllerPanelNumbers) {

@@ -36,11 +36,6 @@ struct DisplayUnitHooks {
     std::function<void(QWidget* owner, std::int32_t extensionConnector)> ShowSymbolLibrary;
     // The number of units on the fourth channel, which has no window.
     std::function<std::int32_t()> FourthChannelPanels;
-    // The legend strip export of a unit of the control into `folder` ("" asks for it): 0 done
-    // with the file written in `file`, 3 cancelled, else a failure.
-    std::function<std::int32_t(tav::systemview::ctlTAVSystemCreator& control, std::int32_t address,
-                               const QString& folder, QString& file)>
-        ExportUnitLegendStrips;
 };
 
 // Results of OneMorePanelAllowed.
