@@ -15,6 +15,9 @@
 #ifdef TAV_HAVE_VIEW_COMMANDS
 #include "editorapp/viewcommands.h"
 #endif
+#ifdef TAV_HAVE_DEVICE_COMMANDS
+#include "editorapp/devicecommands.h"
+#endif
 #ifdef TAV_HAVE_EDITOR_DEVICES
 #include <devices/devicedetection.h>
 #include <devices/frmselectconnectedtargetsystem.h>
@@ -32,7 +35,10 @@ MainWindowParts EditorParts() {
 #endif
 #endif
 #ifdef TAV_HAVE_EDITOR_PROJECT
-    AddEditorProject(parts);
+    const auto project = AddEditorProject(parts);
+#ifdef TAV_HAVE_DEVICE_COMMANDS
+    AddDeviceCommands(parts, project);
+#endif
 #endif
 #ifdef TAV_HAVE_EDITOR_DEVICES
     parts.detectDevices = [](frmMain& window) {
