@@ -1,5 +1,5 @@
-// The system's message for a Windows error number, as the original platform's message table
-// gives it (without a trailing line end), in English and German.
+// The system's message for a Windows error number, from the platform's message table
+// (without a trailing line end), in English and German.
 #pragma once
 
 #include "shellext/texts.h"
