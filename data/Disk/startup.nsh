@@ -1,0 +1,3 @@
+@echo -off
+rem Loads the key configuration file into the keyboard controller at start-up.
+PanelSvc.efi Lyt.Lyt
