@@ -208,6 +208,18 @@ TEST_F(DeletePanelTest, RefusalsShowOneMessageAndDeleteNothing) {
     EXPECT_EQ(addressesLeft(), (std::vector<std::int32_t>{1, 2}));
 }
 
+TEST_F(DeletePanelTest, DeletingSubtractsTheKeysAddingAdded) {
+    addUnit();
+    Add option(sampleTvd("CV4-121-32K.tvd"));
+    option.deviceType = 3;
+    option.extOption = sampleTvd("EO-4K-KS.tvd"); // its keys continue the main file's numbers
+    option.doNotCheckResolution = true;
+    ASSERT_EQ(add(control, option), 0);
+    ASSERT_GT(control.RealVisibleButtonsInTheProject(), Keys + 36);
+    EXPECT_EQ(remove(2).deleted, 1);
+    EXPECT_EQ(control.RealVisibleButtonsInTheProject(), Keys);
+}
+
 TEST_F(DeletePanelTest, ClearEmptiesTheChannel) {
     addUnit();
     addUnit();
