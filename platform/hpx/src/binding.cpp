@@ -2,8 +2,6 @@
 
 #include "platform/folders.h"
 
-#include <dlfcn.h>
-
 #include <array>
 #include <utility>
 
@@ -32,40 +30,28 @@ const char* routineOfOrdinal(int ordinal) noexcept {
     return nullptr;
 }
 
-HpxLibrary::HpxLibrary(fs::path file) : file_(std::move(file)) {}
-
-HpxLibrary::~HpxLibrary() {
-    if (handle_ != nullptr) {
-        ::dlclose(handle_);
-    }
-}
+HpxLibrary::HpxLibrary(fs::path file) : library_(std::move(file)) {}
 
 void* HpxLibrary::routine(const char* name) {
-    std::lock_guard lock(mutex_);
-    if (handle_ == nullptr) {
-        if (!file_.is_absolute()) {
-            throw BindError("File not found: " + file_.string() + " (not an absolute path)");
-        }
-        handle_ = ::dlopen(file_.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle_ == nullptr) {
-            const char* why = ::dlerror();
-            throw BindError("File not found: " + file_.string() + " (" +
-                            (why != nullptr ? why : "cannot be opened") + ")");
-        }
+    BoundLibrary::Lookup found = library_.routine(name);
+    switch (found.failure) {
+    case BoundLibrary::Failure::None:
+        break;
+    case BoundLibrary::Failure::NotAbsolute:
+    case BoundLibrary::Failure::CannotOpen:
+        throw BindError("File not found: " + file().string() + " (" +
+                        (found.reason.empty() ? "cannot be opened" : found.reason) + ")");
+    case BoundLibrary::Failure::NoRoutine:
+        throw BindError(std::string("Routine not found: ") + name + " in " + file().string());
     }
-    ::dlerror();
-    void* address = ::dlsym(handle_, name);
-    if (address == nullptr) {
-        throw BindError(std::string("Routine not found: ") + name + " in " + file_.string());
-    }
-    return address;
+    return found.address;
 }
 
 void* HpxLibrary::routineByOrdinal(int ordinal) {
     const char* name = routineOfOrdinal(ordinal);
     if (name == nullptr) {
         throw BindError("Routine not found: ordinal " + std::to_string(ordinal) + " in " +
-                        file_.string());
+                        file().string());
     }
     return routine(name);
 }

@@ -7,11 +7,11 @@
 #pragma once
 
 #include "lyt/orvlyt.h"
+#include "platform/boundlibrary.h"
 
 #include <QString>
 
 #include <cstdint>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -101,28 +101,11 @@ public:
 private:
     // The routine's address, binding the library and the routine when not done yet; throws
     // LytBindingError.
-    void* Resolve(const char* name, void*& slot);
-    template <typename Fn> Fn Bind(const char* name, void*& slot) {
-        return reinterpret_cast<Fn>(Resolve(name, slot));
-    }
+    void* Resolve(const char* name);
+    template <typename Fn> Fn Bind(const char* name) { return reinterpret_cast<Fn>(Resolve(name)); }
 
     std::string m_path;
-    std::mutex m_mutex;
-    void* m_library = nullptr;
-    struct Slots {
-        void* create = nullptr;
-        void* close = nullptr;
-        void* closeEx = nullptr;
-        void* userInfo = nullptr;
-        void* version = nullptr;
-        void* lockTime = nullptr;
-        void* panelCount = nullptr;
-        void* layerMode = nullptr;
-        void* lockGroup = nullptr;
-        void* led = nullptr;
-        void* keySwitch = nullptr;
-        void* scanCodes = nullptr;
-    } m_slots;
+    BoundLibrary m_library;
 };
 
 } // namespace tav::compiler

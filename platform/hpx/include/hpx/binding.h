@@ -10,10 +10,10 @@
 #pragma once
 
 #include "hpx/orvhpx.h"
+#include "platform/boundlibrary.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -36,11 +36,10 @@ class HpxLibrary {
 public:
     // `file` must be absolute; a relative one fails every call. Nothing is opened here.
     explicit HpxLibrary(std::filesystem::path file = programLibraryPath());
-    ~HpxLibrary();
     HpxLibrary(const HpxLibrary&) = delete;
     HpxLibrary& operator=(const HpxLibrary&) = delete;
 
-    const std::filesystem::path& file() const noexcept { return file_; }
+    const std::filesystem::path& file() const noexcept { return library_.file(); }
 
     // The routine's address, opening the library first when needed (a failed open is tried
     // again at the next call). Throws BindError.
@@ -73,9 +72,7 @@ public:
 private:
     template <class F> F* bind(const char* name) { return reinterpret_cast<F*>(routine(name)); }
 
-    std::filesystem::path file_;
-    std::mutex mutex_;
-    void* handle_ = nullptr;
+    BoundLibrary library_;
 };
 
 // The process's library over programLibraryPath().
