@@ -231,12 +231,7 @@ void frmNewProjectWizard::Load() {
 }
 
 void frmNewProjectWizard::TemplatesChanged() {
-    const bool any = ListView1->count() > 0;
-    optTypeOfProject[1]->setEnabled(any);
-    if (!any && optTypeOfProject[1]->isChecked()) {
-        optTypeOfProject[0]->setChecked(true);
-        Option_Click();
-    }
+    UpdateTemplateOption(*ListView1, optTypeOfProject, [this] { Option_Click(); });
 }
 
 void frmNewProjectWizard::Option_Click() {
@@ -567,35 +562,14 @@ void frmNewProjectInsertMainDisplay::Tree_Click() {
 }
 
 bool frmNewProjectInsertMainDisplay::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == trvHWCFileTreeView) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (!static_cast<QKeyEvent*>(event)->text().isEmpty() && key != Qt::Key_Return &&
-                key != Qt::Key_Enter) {
-                return true;
-            }
-        } else if (event->type() == QEvent::KeyRelease) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return ||
-                key == Qt::Key_Enter) {
-                Tree_Click();
-            }
-        }
+    if (watched == trvHWCFileTreeView && FilterUnitTreeKey(event, [this] { Tree_Click(); })) {
+        return true;
     }
     return WizardPage::eventFilter(watched, event);
 }
 
 void frmNewProjectInsertMainDisplay::Link_Click() {
-    const QTreeWidgetItem* node = trvHWCFileTreeView->currentItem();
-    if (node == nullptr || !m_host.OpenORVWebPage) {
-        return;
-    }
-    const QString tag = model::clsHardwareLib::NodeTag(node);
-    QString order = model::clsHWCFileParser().Get_Ordernumber(HardwareTvdFolder() + tag);
-    if (order.isEmpty()) {
-        order = QFileInfo(tag).completeBaseName();
-    }
-    m_host.OpenORVWebPage(order);
+    OpenUnitWebPage(trvHWCFileTreeView->currentItem(), m_host.OpenORVWebPage);
 }
 
 void frmNewProjectInsertMainDisplay::Next_Click() {

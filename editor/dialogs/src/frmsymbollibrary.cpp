@@ -285,35 +285,14 @@ void frmSymbolLibrary::Tree_Click() {
 }
 
 bool frmSymbolLibrary::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == trvTreeView) {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->text().isEmpty() && key->key() != Qt::Key_Return &&
-                key->key() != Qt::Key_Enter) {
-                return true;
-            }
-        } else if (event->type() == QEvent::KeyRelease) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return ||
-                key == Qt::Key_Enter) {
-                Tree_Click();
-            }
-        }
+    if (watched == trvTreeView && FilterUnitTreeKey(event, [this] { Tree_Click(); })) {
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void frmSymbolLibrary::Link_Click() {
-    const QTreeWidgetItem* node = trvTreeView->currentItem();
-    if (node == nullptr || !m_host.OpenORVWebPage) {
-        return;
-    }
-    const QString tag = model::clsHardwareLib::NodeTag(node);
-    QString order = model::clsHWCFileParser().Get_Ordernumber(HardwareTvdFolder() + tag);
-    if (order.isEmpty()) {
-        order = QFileInfo(tag).completeBaseName();
-    }
-    m_host.OpenORVWebPage(order);
+    OpenUnitWebPage(trvTreeView->currentItem(), m_host.OpenORVWebPage);
 }
 
 bool frmSymbolLibrary::StaysOpenAfterInsert(const QString& file) const {

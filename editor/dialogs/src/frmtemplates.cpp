@@ -4,12 +4,15 @@
 
 #include <common/file.h>
 #include <editorwindows/sharedroutines.h>
+#include <model/clshardwarelib.h>
+#include <model/clshwcfileparser.h>
 #include <model/clslanguage.h>
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
 namespace tav::editordialogs {
@@ -164,6 +168,45 @@ void SetUpTemplateList(QWidget* owner, QListWidget& list, const std::function<vo
                      });
 }
 
+void UpdateTemplateOption(const QListWidget& list, const std::array<QRadioButton*, 2>& options,
+                          const std::function<void()>& optionChanged) {
+    const bool any = list.count() > 0;
+    options[1]->setEnabled(any);
+    if (!any && options[1]->isChecked()) {
+        options[0]->setChecked(true);
+        optionChanged();
+    }
+}
+
+bool FilterUnitTreeKey(QEvent* event, const std::function<void()>& select) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return !key->text().isEmpty() && key->key() != Qt::Key_Return &&
+               key->key() != Qt::Key_Enter;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return ||
+            key == Qt::Key_Enter) {
+            select();
+        }
+    }
+    return false;
+}
+
+void OpenUnitWebPage(const QTreeWidgetItem* node,
+                     const std::function<void(const QString&)>& openWebPage) {
+    if (node == nullptr || !openWebPage) {
+        return;
+    }
+    const QString tag = model::clsHardwareLib::NodeTag(node);
+    QString order = model::clsHWCFileParser().Get_Ordernumber(HardwareTvdFolder() + tag);
+    if (order.isEmpty()) {
+        order = QFileInfo(tag).completeBaseName();
+    }
+    openWebPage(order);
+}
+
 // --- The template dialog ---
 
 frmNewProjectfromTemplate::frmNewProjectfromTemplate(editor::EditorState& state, QWidget* parent)
@@ -231,12 +274,7 @@ void frmNewProjectfromTemplate::Load() {
 }
 
 void frmNewProjectfromTemplate::TemplatesChanged() {
-    const bool any = ListView1->count() > 0;
-    optTemplateOrNot[1]->setEnabled(any);
-    if (!any && optTemplateOrNot[1]->isChecked()) {
-        optTemplateOrNot[0]->setChecked(true);
-        Option_Click();
-    }
+    UpdateTemplateOption(*ListView1, optTemplateOrNot, [this] { Option_Click(); });
 }
 
 void frmNewProjectfromTemplate::Option_Click() {

@@ -5,6 +5,7 @@
 // must open the same way.
 #include "editordialogs/frmtemplates.h"
 
+#include "creationprojectsupport.h"
 #include "creationtestsupport.h"
 
 #include <common/file.h>
@@ -20,67 +21,6 @@
 
 namespace tav::editor::test {
 namespace {
-
-// One channel of the project over a real system view.
-class SystemViewProjectChannel : public project::ProjectChannel {
-public:
-    systemview::ctlTAVSystemCreator view;
-
-    std::int32_t Panels() override { return view.Panels(); }
-    std::int32_t VextraPortsOk() override { return view.VextraPortsOk(); }
-    void setTargetSystem(const QString& t) override { view.setTargetSystem(t); }
-    void setHPXEnabled(bool e) override { view.setHPXEnabled(e); }
-    std::int32_t AddPanel(const QString& file, std::int16_t zoom, std::int32_t x, std::int32_t y,
-                          std::int32_t& address, bool deletable, std::int32_t type,
-                          std::int32_t lock, std::int32_t c1, std::int32_t c2, std::int32_t c3,
-                          std::int32_t c4, std::int32_t h, std::int32_t v, std::int32_t import,
-                          bool noResolutionCheck, const QString& option) override {
-        return view.AddPanel(file, zoom, x, y, address, deletable, type, lock, c1, c2, c3, c4, h, v,
-                             import, noResolutionCheck, option);
-    }
-    udtTAVPanelViewer_PanelInfo GetZukPanelViewerInfoByDeviceAddress(std::int32_t a) override {
-        return view.GetZukPanelViewerInfoByDeviceAddress(a);
-    }
-    std::int32_t
-    SetZukPanelViewerInfoByDeviceAddress(std::int32_t a,
-                                         const udtTAVPanelViewer_PanelInfo& i) override {
-        return view.SetZukPanelViewerInfoByDeviceAddress(a, i);
-    }
-    udtZukBaseElement_ScanCodeInfo GetZukBaseElementInfo(std::int32_t a, std::int32_t k) override {
-        return view.GetZukBaseElementInfo(a, k);
-    }
-    std::int32_t SetZukBaseElementInfo(std::int32_t a, std::int32_t k,
-                                       const udtZukBaseElement_ScanCodeInfo& r) override {
-        return view.SetZukBaseElementInfo(a, k, r);
-    }
-    void Clear() override { view.Clear(); }
-};
-
-// The main window as far as saving and opening touch it: nothing to show.
-class QuietHost : public project::ProjectHost {
-public:
-    SystemViewProjectChannel channel1;
-    QWidget* Window() override { return nullptr; }
-    project::ProjectChannel* Channel(int n) override { return n == 1 ? &channel1 : nullptr; }
-    void SetGUIState(std::int32_t, std::int32_t, std::int32_t) override {}
-    void SetEnabled(bool) override {}
-    void SetHourglass(bool) override {}
-    void ProcessEvents() override {}
-    void Focus() override {}
-    void ClearOutput() override {}
-    void DebugOutput(const QString&) override {}
-    void SetChannelWindow1Caption(const QString&) override {}
-    void ActivateChannelWindow1() override {}
-    void HideChannelWindows() override {}
-    void RefreshAllSystemCreators() override {}
-    void ShowFirstLinkConnector() override {}
-    void UpdateStatusBar() override {}
-    void UpdateProjectNameInCaption() override {}
-    void TreeViewRefresh() override {}
-    void EnableFileCommands() override {}
-    void AddRecentFile(const QString&, const QString&) override {}
-    QString ProgramVersion() override { return QStringLiteral("4.20"); }
-};
 
 void OpenProjectState(const QString& target) {
     editorState().reset();
@@ -116,18 +56,20 @@ TEST_F(TemplateWriterTest, ATemplateSavedByTheProjectWriterOpensWithItsUnitAndKe
     editorState().gudtProject.Settings.strProjectNotes =
         QStringLiteral("Template: a Tolex 14 with its 12.1 inch operator panel.");
     QuietHost host;
-    host.channel1.view.setTargetSystem(QStringLiteral("Tolex 14"));
-    host.channel1.view.setLinkConnector(QStringLiteral("INTERN"));
+    SystemViewProjectChannel channel1;
+    host.channels = {&channel1};
+    channel1.view.setTargetSystem(QStringLiteral("Tolex 14"));
+    channel1.view.setLinkConnector(QStringLiteral("INTERN"));
     std::int32_t address = 0;
-    ASSERT_EQ(host.channel1.view.AddPanel(
-                  editordialogs::HardwareTvdFolder() + QStringLiteral("TX14-121-INT.tvd"), 100, -1,
-                  -1, address, true, 1, -1, 0, 0, 0, 0, 0, 0, 1, false),
+    ASSERT_EQ(channel1.view.AddPanel(editordialogs::HardwareTvdFolder() +
+                                         QStringLiteral("TX14-121-INT.tvd"),
+                                     100, -1, -1, address, true, 1, -1, 0, 0, 0, 0, 0, 0, 1, false),
               0);
-    const auto unit = host.channel1.view.GetZukPanelViewerInfoByDeviceAddress(address);
+    const auto unit = channel1.view.GetZukPanelViewerInfoByDeviceAddress(address);
     ASSERT_GT(unit.lngButtons, 0);
     std::vector<udtZukBaseElement_ScanCodeInfo> keys;
     for (int k = 1; k <= unit.lngButtons; ++k) {
-        keys.push_back(host.channel1.view.GetZukBaseElementInfo(address, k));
+        keys.push_back(channel1.view.GetZukBaseElementInfo(address, k));
     }
     project::ProjectFiles files(host);
     ASSERT_EQ(files.SaveProject(), 0) << script.asked().size();
@@ -135,16 +77,17 @@ TEST_F(TemplateWriterTest, ATemplateSavedByTheProjectWriterOpensWithItsUnitAndKe
 
     OpenProjectState(QString());
     QuietHost again;
+    SystemViewProjectChannel reopened1;
+    again.channels = {&reopened1};
     project::ProjectFiles reopen(again);
     reopen.OpenProject(path);
     EXPECT_EQ(editorState().gudtProject.Settings.strTargetSystem, QStringLiteral("Tolex 14"));
-    ASSERT_EQ(again.channel1.view.Panels(), 1);
-    const auto reopened = again.channel1.view.GetZukPanelViewerInfoByDeviceAddress(1);
+    ASSERT_EQ(reopened1.view.Panels(), 1);
+    const auto reopened = reopened1.view.GetZukPanelViewerInfoByDeviceAddress(1);
     EXPECT_EQ(reopened.PanelType, unit.PanelType);
     ASSERT_EQ(reopened.lngButtons, unit.lngButtons);
     for (int k = 1; k <= unit.lngButtons; ++k) {
-        EXPECT_EQ(again.channel1.view.GetZukBaseElementInfo(1, k),
-                  keys[static_cast<std::size_t>(k - 1)])
+        EXPECT_EQ(reopened1.view.GetZukBaseElementInfo(1, k), keys[static_cast<std::size_t>(k - 1)])
             << "key " << k;
     }
     const QByteArray out = qgetenv("TAV_TEMPLATE_OUT");
@@ -165,11 +108,13 @@ TEST_F(TemplateWriterTest, TheShippedTemplatesOpen) {
         SCOPED_TRACE(path.toStdString());
         OpenProjectState(QString());
         QuietHost host;
+        SystemViewProjectChannel channel1;
+        host.channels = {&channel1};
         project::ProjectFiles files(host);
         files.OpenProject(path);
         EXPECT_EQ(editorState().gudtProject.Data.blnProjectOpen, kTrue);
         EXPECT_FALSE(editorState().gudtProject.Settings.strTargetSystem.isEmpty());
-        EXPECT_GE(host.channel1.view.Panels(), 1);
+        EXPECT_GE(channel1.view.Panels(), 1);
     }
 }
 

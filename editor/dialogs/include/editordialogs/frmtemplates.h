@@ -12,6 +12,8 @@
 #include <functional>
 
 class QComboBox;
+class QEvent;
+class QTreeWidgetItem;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -36,6 +38,20 @@ bool DeleteSelectedTemplate(QWidget* owner, QListWidget& list);
 // The list as a template chooser: icon view, a context menu with the delete entry (text 9011)
 // and the Delete key, both calling `deleted` after a removal.
 void SetUpTemplateList(QWidget* owner, QListWidget& list, const std::function<void()>& deleted);
+
+// Option 1 (a template) offered only while the list has a template: with none, option 0 is
+// selected and `optionChanged` runs.
+void UpdateTemplateOption(const QListWidget& list, const std::array<QRadioButton*, 2>& options,
+                          const std::function<void()>& optionChanged);
+
+// The hardware library trees of the wizard's unit page and the symbol library: typed characters
+// are discarded and Up, Down and Enter released select as a click does (`select`). True when
+// the event was eaten.
+bool FilterUnitTreeKey(QEvent* event, const std::function<void()>& select);
+// Opens the web page of the node's unit: its file's order number, else its tag without the
+// extension. Nothing without a node or an opener.
+void OpenUnitWebPage(const QTreeWidgetItem* node,
+                     const std::function<void(const QString&)>& openWebPage);
 
 class frmNewProjectfromTemplate : public QDialog {
     Q_OBJECT
