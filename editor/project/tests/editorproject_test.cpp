@@ -6,6 +6,7 @@
 
 #include <editorapp/editorparts.h>
 #include <editorapp/editorproject.h>
+#include <editordialogs/frmbuildready.h>
 #include <editorshell/frmmain.h>
 #include <editorstate/projectstate.h>
 #include <editorwindows/frmoutputwindow.h>
@@ -17,8 +18,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -41,11 +44,12 @@ struct FixtureUnit {
     enum { Current, Legacy, Old } kind = Current;
 };
 
-// Three channels of a three-channel box PC, with three units on the second.
+// Three channels of a three-channel box PC, with three units on the second (the one with
+// extension connectors last, as the device addresses must be for a build).
 const std::vector<FixtureUnit> kThreeChannels = {{1, "CV4-121-32K.tvd", 24, 12},
                                                  {2, "CV5-150-20K.tvd", 0, 0},
-                                                 {2, "CV4-121-32K.tvd", 700, 0},
                                                  {2, "TX14-121-INT.tvd", 0, 460},
+                                                 {2, "CV4-121-32K.tvd", 700, 0},
                                                  {3, "CV5-150-20K.tvd", 10, 10}};
 
 class EditorProjectTest : public ProjectTest {
@@ -68,10 +72,29 @@ protected:
         return *editor::ChannelWindow(*main, channel)->ctlZukWinSystemCreator1();
     }
 
-    static int KeysOf(const QString& tvdPath) {
-        static const QRegularExpression key(QStringLiteral("^KEY\\d{3}:"),
-                                            QRegularExpression::MultilineOption);
-        return static_cast<int>(QString::fromLatin1(ReadFile(tvdPath)).count(key));
+    // The key file of unit j of the channel: the unit's own key records, as a fresh unit of that
+    // hardware file has them, each with a press code, a press text and notes of its own.
+    static QByteArray KeyFile(int channel, int j, const QString& tvdPath) {
+        ctlTAVSystemCreator scratch;
+        std::int32_t address = 0;
+        if (scratch.AddPanel(tvdPath, 100, -1, -1, address, true, 1, -1, 0, 0, 0, 0, 240, 120, 0,
+                             true) != 0) {
+            ADD_FAILURE() << tvdPath.toStdString();
+            return {};
+        }
+        QByteArray bytes;
+        const int buttons = scratch.GetZukPanelViewerInfoByDeviceAddress(address).lngButtons;
+        for (int k = 1; k <= buttons; ++k) {
+            udtZukBaseElement_ScanCodeInfo key = scratch.GetZukBaseElementInfo(address, k);
+            key.enumWizardButtonType = element::ManuallyDefined;
+            key.strLayer1PressScanCode.Value = {0xFF, static_cast<std::uint8_t>(0x10 + k), 0xFF};
+            key.strLayer1PressScanCode.NextValue = 2;
+            key.strLayer1PressString = QStringLiteral("K%1").arg(k);
+            key.strBaseElementNotes =
+                QStringLiteral("channel %1 unit %2 key %3").arg(channel).arg(j).arg(k);
+            bytes += EncodeKey(key);
+        }
+        return bytes;
     }
 
     // Writes the project: its description, one key file per unit with a key count of the unit's
@@ -102,7 +125,7 @@ protected:
                           QByteArray::number(u.y) + ",0,1,65535,0,0,0,0,\r\n";
             entries.emplace_back(
                 QStringLiteral("Panel%1.bin").arg(c * 100 + j, 3, 10, QChar('0')).toUtf8(),
-                GoldenKeyFile(u.channel, j, KeysOf(Library("Hardware/Tvd/" + tvd))), true);
+                KeyFile(u.channel, j, Library("Hardware/Tvd/" + tvd)), true);
             if (u.kind == FixtureUnit::Old && !added.contains(tvd)) {
                 added << tvd;
                 QString old = QString::fromLatin1(ReadFile(Library("Hardware/Tvd/" + tvd)));
@@ -180,7 +203,7 @@ TEST_F(EditorProjectTest, OpensChangesSavesClosesAndReopensFromTheRecentFiles) {
 
     // Each unit got the keys of its own key file.
     const udtZukBaseElement_ScanCodeInfo second = view(2).GetZukBaseElementInfo(3, 2);
-    EXPECT_EQ(second.lngButtonHardwareNumber, 2 * 100 + 3 * 10 + 2);
+    EXPECT_EQ(second.strLayer1PressString, "K2");
     EXPECT_EQ(second.strBaseElementNotes, "channel 2 unit 3 key 2");
     EXPECT_EQ(view(3).GetZukBaseElementInfo(1, 1).strBaseElementNotes, "channel 3 unit 1 key 1");
 
@@ -195,6 +218,12 @@ TEST_F(EditorProjectTest, OpensChangesSavesClosesAndReopensFromTheRecentFiles) {
     main->commands().m_objFileSaveProject->trigger();
     EXPECT_EQ(project.Data.blnModified, editor::kFalse);
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('\n').toStdString();
+    // The saved project stays beside the screenshots, for opening it in the editor by hand.
+    const QString kept =
+        tav::testing::screenshotFolder(QStringLiteral(TAV_TEST_BINARY_DIR "/screenshots")) +
+        "/Plant.tvp";
+    QFile::remove(kept);
+    EXPECT_TRUE(QFile::copy(path, kept));
 
     // File Close: nothing left in the channels, no project.
     main->commands().m_objFileCloseProject->trigger();
@@ -211,7 +240,7 @@ TEST_F(EditorProjectTest, OpensChangesSavesClosesAndReopensFromTheRecentFiles) {
     ASSERT_EQ(project.Data.blnProjectOpen, editor::kTrue) << Messages().join('\n').toStdString();
     EXPECT_EQ(AllKeys(), before);
     EXPECT_EQ(view(2).GetZukBaseElementInfo(2, 4).strLayer1PressString, "Pump on");
-    EXPECT_EQ(QFileInfo(view(2).GetZukPanelViewerInfoByDeviceAddress(2).strHwcFileName).fileName(),
+    EXPECT_EQ(QFileInfo(view(2).GetZukPanelViewerInfoByDeviceAddress(3).strHwcFileName).fileName(),
               "CV4-121-32K.tvd");
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('\n').toStdString();
 }
@@ -252,6 +281,17 @@ TEST_F(EditorProjectTest, ClosingTheMainWindowAsksForAModifiedProject) {
     EXPECT_EQ(editor::gudtProject().Data.blnProjectOpen, editor::kFalse);
     EXPECT_EQ(view(2).Panels(), 0);
     EXPECT_EQ(Messages().size(), 2);
+}
+
+// The ready dialog the build leaves open; nullptr when there is none.
+editordialogs::frmBuildReady* ReadyDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* ready = qobject_cast<editordialogs::frmBuildReady*>(w);
+            ready && ready->isVisible()) {
+            return ready;
+        }
+    }
+    return nullptr;
 }
 
 TEST_F(EditorProjectTest, AFourthChannelKeepsItsOwnViewAndSavesIntoItsOwnSection) {
@@ -296,6 +336,47 @@ TEST_F(EditorProjectTest, AFourthChannelKeepsItsOwnViewAndSavesIntoItsOwnSection
     EXPECT_EQ(fourth.Panels(), 2);
     EXPECT_EQ(view(3).Panels(), 1);
     EXPECT_EQ(AllKeys(&fourth), before);
+
+    // The build takes the fourth channel too.
+    main->commands().m_objProjectBuildAll->trigger();
+    EXPECT_EQ(editor::gudtProject().Data.blnCompiled, editor::kTrue)
+        << Messages().join('\n').toStdString();
+    if (editordialogs::frmBuildReady* ready = ReadyDialog()) {
+        ready->cmdOK->click();
+    }
+}
+
+TEST_F(EditorProjectTest, TheBuildCommandBuildsTheOpenProjectAndSavesAnUnsavedOneFirst) {
+    const QString path = WriteFixture("Plant.tvp", kThreeChannels, 3);
+    main->OpenProject(path);
+    ASSERT_EQ(editor::gudtProject().Data.blnProjectOpen, editor::kTrue);
+    const QString output = Projects() + "/Plant.lyt";
+    EXPECT_EQ(editor::gudtProject().Data.strOutputFilePath, output);
+
+    ASSERT_TRUE(main->commands().m_objProjectBuildAll->isEnabled());
+    main->commands().m_objProjectBuildAll->trigger();
+    EXPECT_TRUE(QFileInfo(output).size() > 0) << Messages().join('\n').toStdString();
+    EXPECT_EQ(editor::gudtProject().Data.blnCompiled, editor::kTrue);
+    editordialogs::frmBuildReady* ready = ReadyDialog();
+    ASSERT_NE(ready, nullptr);
+    ready->cmdOK->click();
+    EXPECT_TRUE(main->isEnabled());
+
+    // A project without a file: the build asks, saves it through Save As once, then builds.
+    editor::udtProjectData& data = editor::editorState().gudtProject.Data;
+    data.strProjectPath.clear();
+    data.strOutputFilePath.clear();
+    const QString saved = Projects() + "/New plant.tvp";
+    script->answerMessage(dialogs::Button::Yes);
+    script->answerFile(saved);
+    main->commands().m_objProjectBuildAll->trigger();
+    EXPECT_TRUE(script->drained());
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    EXPECT_TRUE(QFileInfo(Projects() + "/New plant.lyt").size() > 0);
+    EXPECT_EQ(editor::gudtProject().Data.blnCompiled, editor::kTrue);
+    if (editordialogs::frmBuildReady* again = ReadyDialog()) {
+        again->cmdOK->click();
+    }
 }
 
 TEST_F(EditorProjectTest, Screenshot) {
