@@ -1,6 +1,7 @@
 #include "element/ctltavbaseelement.h"
 
 #include "element/helpscale.h"
+#include "element/ledquestion.h"
 #include "element/modconstants.h"
 #include "element/propertybag.h"
 #include "element/scancodebuffers.h"
@@ -686,23 +687,7 @@ void ctlTAVBaseElement::SetZukBaseElementDefinition(
 }
 
 bool ctlTAVBaseElement::CheckIfLedIsAlreadyDefined(int LEDType, int Layer) {
-    static const QByteArray signature =
-        QMetaObject::normalizedSignature("CheckIfLedIsAlreadyDefined(int,int)");
-    for (QObject* container = parent(); container != nullptr; container = container->parent()) {
-        const QMetaObject* meta = container->metaObject();
-        const int index = meta->indexOfMethod(signature.constData());
-        if (index < 0) {
-            continue;
-        }
-        bool answer = false;
-        if (!QMetaObject::invokeMethod(container, "CheckIfLedIsAlreadyDefined",
-                                       Qt::DirectConnection, Q_RETURN_ARG(bool, answer),
-                                       Q_ARG(int, LEDType), Q_ARG(int, Layer))) {
-            return false;
-        }
-        return answer;
-    }
-    return false;
+    return AskAncestorCheckIfLedIsAlreadyDefined(*this, LEDType, Layer).value_or(false);
 }
 
 void ctlTAVBaseElement::RaiseProjectModified() {

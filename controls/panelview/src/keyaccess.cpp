@@ -2,11 +2,11 @@
 // user's display settings, and the panel view's hop of the question whether an LED function is
 // already used.
 #include "panelview/ctltavpanelviewer.h"
-#include "panelview/ledquestion.h"
 
 #include "numbertext.h"
 
 #include "element/ctltavbaseelement.h"
+#include "element/ledquestion.h"
 #include "model/clsregistry.h"
 
 #include <QMetaObject>
@@ -100,26 +100,7 @@ bool ctlTAVPanelViewer::CheckIfLedIsAlreadyDefined(int LedType, int Layer) {
         return CheckIfLedIsAlreadyDefinedOnPanel(LedType, Layer);
     }
     // The host answers for every unit of the project; without one the answer is false.
-    return AskAncestorCheckIfLedIsAlreadyDefined(*this, LedType, Layer).value_or(false);
-}
-
-std::optional<bool> AskAncestorCheckIfLedIsAlreadyDefined(const QObject& start, int LedType,
-                                                          int Layer) {
-    static const QByteArray signature =
-        QMetaObject::normalizedSignature("CheckIfLedIsAlreadyDefined(int,int)");
-    for (QObject* host = start.parent(); host != nullptr; host = host->parent()) {
-        if (host->metaObject()->indexOfMethod(signature.constData()) < 0) {
-            continue;
-        }
-        bool answer = false;
-        if (!QMetaObject::invokeMethod(host, "CheckIfLedIsAlreadyDefined", Qt::DirectConnection,
-                                       Q_RETURN_ARG(bool, answer), Q_ARG(int, LedType),
-                                       Q_ARG(int, Layer))) {
-            return std::nullopt;
-        }
-        return answer;
-    }
-    return std::nullopt;
+    return element::AskAncestorCheckIfLedIsAlreadyDefined(*this, LedType, Layer).value_or(false);
 }
 
 } // namespace tav::panelview

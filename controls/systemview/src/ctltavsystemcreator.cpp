@@ -5,6 +5,7 @@
 #include "support.h"
 
 #include "element/helpscale.h"
+#include "element/ledquestion.h"
 #include "element/propertybag.h"
 #include "model/clslanguage.h"
 #include "model/clsregistry.h"
@@ -584,21 +585,7 @@ double ctlTAVSystemCreator::GetFontDPIScaleFactor() const {
 }
 
 bool ctlTAVSystemCreator::CheckIfLedIsAlreadyDefined(int LedType, int lngLayer) {
-    static const QByteArray signature =
-        QMetaObject::normalizedSignature("CheckIfLedIsAlreadyDefined(int,int)");
-    for (QObject* host = parent(); host != nullptr; host = host->parent()) {
-        if (host->metaObject()->indexOfMethod(signature.constData()) < 0) {
-            continue;
-        }
-        bool answer = false;
-        if (!QMetaObject::invokeMethod(host, "CheckIfLedIsAlreadyDefined", Qt::DirectConnection,
-                                       Q_RETURN_ARG(bool, answer), Q_ARG(int, LedType),
-                                       Q_ARG(int, lngLayer))) {
-            return false;
-        }
-        return answer;
-    }
-    return false;
+    return element::AskAncestorCheckIfLedIsAlreadyDefined(*this, LedType, lngLayer).value_or(false);
 }
 
 // --- Persistence -----------------------------------------------------------------------------
