@@ -1,5 +1,6 @@
 #include "editordialogs/frmnewprojectwizardcommand.h"
 
+#include "clipboard/creationtexts.h"
 #include "clipboard/editorclipboard.h"
 #include "editordialogs/frmlockpanels.h"
 #include "editordialogs/frmnewprojectwizard.h"
@@ -103,8 +104,10 @@ void NewProjectCommand(editor::ProjectCreationHost& host, editor::EditorState& s
     }
     if (host.EmptyTempFolder) {
         host.EmptyTempFolder();
-    } else {
-        editor::EmptyTempFolder();
+    } else if (editor::EmptyTempFolder() != 0) {
+        // Every failure of the emptying is a path or file access error.
+        editor::ShowText(host.Window ? host.Window() : nullptr, dialogs::Icon::Critical,
+                         editor::kTitle6002, 5824);
     }
     auto& data = state.gudtProject.Data;
     auto& settings = state.gudtProject.Settings;
