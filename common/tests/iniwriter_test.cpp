@@ -1,20 +1,20 @@
 // Writing members of the INI engine as before/after file images, and the promise that a failed
 // write leaves the file byte for byte as it was.
 #include "common/inireader.h"
+#include "filesizelimit.h"
 #include "qstring_print.h"
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using tav::common::clsIniReader;
+using tav::testing::FileSizeLimit;
 
 namespace {
 
@@ -55,26 +55,6 @@ std::string highBytes() {
     }
     return s;
 }
-
-// Makes writes beyond `bytes` fail with EFBIG, so that a rewrite breaks off midway.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = m_old;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 struct WriteCase {
     const char* name;
