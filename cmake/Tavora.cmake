@@ -96,3 +96,19 @@ function(tav_add_fuzz name)
     add_test(NAME fuzz.${name} COMMAND ${name} --runs=${F_RUNS} ${F_CORPUS})
     set_tests_properties(fuzz.${name} PROPERTIES ENVIRONMENT "${TAV_TEST_ENV}" LABELS fuzz)
 endfunction()
+
+# tav_add_ce_builds(target NAME...): the editor carries a program's CE builds in CETools/ beside its
+# own program, one per CE version and processor; here each is the host build of `target` under its
+# CE name, copied there after every build.
+function(tav_add_ce_builds target)
+    set(cetools ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/CETools)
+    set(copies)
+    foreach(name IN LISTS ARGN)
+        list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}>
+             ${cetools}/${name})
+    endforeach()
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${cetools}
+        ${copies}
+        VERBATIM)
+endfunction()
