@@ -7,7 +7,7 @@
 #include "transferdlg.h"
 
 #include "cedevicefixture.h"
-#include "lyt/orvlyt.h"
+#include "keyconfigurationfile.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -26,12 +24,7 @@ namespace loadertest {
 
 namespace fs = std::filesystem;
 
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using tav::testing::readFile;
 
 // A download the test steps by hand: the routine waits until released (and succeeds), the test
 // sets the percent through the dialog's progress callback.
@@ -68,13 +61,7 @@ protected:
 
     // A valid key configuration file whose user info tells it apart.
     std::string keyConfiguration(const std::string& userInfo) {
-        const fs::path file = scratch / "made.lyt";
-        fs::remove(file);
-        const LytFileHandle h = LytCreateFileA(file.c_str());
-        EXPECT_NE(h, LYT_INVALID_HANDLE);
-        LytWriteUserInfoA(h, userInfo.data(), static_cast<std::int32_t>(userInfo.size()));
-        EXPECT_EQ(LytCloseFile(h), 1);
-        return readFile(file);
+        return tav::testing::keyConfiguration(scratch, userInfo);
     }
 
     // Puts `bytes` at the device path "\<name>".

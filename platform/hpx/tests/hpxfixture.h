@@ -3,7 +3,7 @@
 #pragma once
 
 #include "hpx/orvhpx.h"
-#include "lyt/orvlyt.h"
+#include "keyconfigurationfile.h"
 
 #include <unistd.h>
 
@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -21,12 +20,8 @@ namespace hpxtest {
 
 namespace fs = std::filesystem;
 
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using tav::testing::keyConfiguration;
+using tav::testing::readFile;
 
 inline void writeFile(const fs::path& path, std::string_view bytes) {
     fs::create_directories(path.parent_path());
@@ -44,17 +39,6 @@ inline fs::path scratchFolder(std::string_view name) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
-}
-
-// A valid key configuration file with the given user info, made by OrvLyt itself.
-inline std::string keyConfiguration(const fs::path& scratch, std::string_view userInfo) {
-    const fs::path file = scratch / "made.lyt";
-    fs::remove(file);
-    const LytFileHandle h = LytCreateFileA(file.c_str());
-    EXPECT_NE(h, LYT_INVALID_HANDLE);
-    LytWriteUserInfoA(h, userInfo.data(), static_cast<std::int32_t>(userInfo.size()));
-    EXPECT_EQ(LytCloseFile(h), 1);
-    return readFile(file);
 }
 
 // Every progress call a transfer made.
