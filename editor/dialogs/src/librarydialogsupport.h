@@ -1,0 +1,34 @@
+// Shared pieces of the library dialogs (add hardware, import target system): the white heading
+// band, a file group with its read-only path box and "..." button, and texts by number.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace tav::editordialogs::librarydialogs {
+
+QString Caption(std::int32_t id);
+QString Text(std::int32_t id);
+
+// A white band with a bold heading and a text below.
+QWidget* HeadingBand(QWidget* parent, std::int32_t heading, std::int32_t text);
+
+// A group with two label lines, a read-only path box and a "..." button.
+struct FileGroup {
+    QGroupBox* frame = nullptr;
+    QLabel* label1 = nullptr;
+    QLabel* label2 = nullptr;
+    QLineEdit* path = nullptr;
+    QPushButton* browse = nullptr;
+};
+FileGroup MakeFileGroup(QWidget* parent, std::int32_t caption, const QString& label1,
+                        const QString& label2, const char* pathName, const char* buttonName);
+
+} // namespace tav::editordialogs::librarydialogs
