@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -164,6 +165,10 @@ frmHardwareTree::frmHardwareTree(std::shared_ptr<const ChannelWindowHooks> hooks
     for (int n = 1; n <= 3; ++n) {
         QMenu& menu = MNU_POPUP_CHANNEL(n);
         menu.setObjectName(QStringLiteral("MNU_POPUP%1").arg(n + 1));
+        QAction* protocol = menu.addAction(text(10607));
+        protocol->setObjectName(QStringLiteral("MNU_POPUP_CHANNEL%1").arg(n));
+        MNU_POPUP_CHANNEL_PROTOCOL[static_cast<std::size_t>(n - 1)] = protocol;
+        connect(protocol, &QAction::triggered, this, [this, n] { ChooseChannelProtocol(n); });
         QAction* add = menu.addAction(text(119));
         add->setObjectName(QStringLiteral("MNU_POPUP%1_ADDDISPLAY").arg(n + 1));
         MNU_POPUP_ADDDISPLAY[static_cast<std::size_t>(n - 1)] = add;
@@ -183,7 +188,35 @@ frmHardwareTree::frmHardwareTree(std::shared_ptr<const ChannelWindowHooks> hooks
             owner->setEnabled(true);
             QApplication::processEvents();
         });
+        menu.addSeparator();
+        QAction* properties = menu.addAction(text(2201));
+        properties->setObjectName(QStringLiteral("MNU_POPUP%1_PROPERTIES").arg(n + 1));
+        MNU_POPUP_CHANNEL_PROPERTIES[static_cast<std::size_t>(n - 1)] = properties;
+        connect(properties, &QAction::triggered, this, [this, n] {
+            if (m_dialogs.LinkConnectorProperties) {
+                m_dialogs.LinkConnectorProperties(mainWindow(), n);
+            }
+        });
     }
+    // Channel 4 has no window: its menu is never shown.
+    m_menuChannel4.setObjectName(QStringLiteral("MNU_POPUP5"));
+    MNU_POPUP_CHANNEL_PROTOCOL[3] = m_menuChannel4.addAction(text(10607));
+    connect(MNU_POPUP_CHANNEL_PROTOCOL[3], &QAction::triggered, this,
+            [this] { ChooseChannelProtocol(4); });
+    m_menuChannel4.addAction(text(119));
+
+    m_menuRoot.setObjectName(QStringLiteral("MNU_POPUP"));
+    MNU_POPUP_ORDERNUMBER = m_menuRoot.addAction(text(10603));
+    MNU_POPUP_PROPERTIES = m_menuRoot.addAction(text(10604));
+    connect(MNU_POPUP_ORDERNUMBER, &QAction::triggered, this, &frmHardwareTree::ChooseDevice);
+    connect(MNU_POPUP_PROPERTIES, &QAction::triggered, this, [this] {
+        if (m_dialogs.TargetSystemProperties) {
+            m_dialogs.TargetSystemProperties(mainWindow());
+        }
+    });
+    m_menuCpuBoard.setObjectName(QStringLiteral("MNU_POPUP6"));
+    MNU_POPUP6_CPUBOARD = m_menuCpuBoard.addAction(text(10634));
+    connect(MNU_POPUP6_CPUBOARD, &QAction::triggered, this, &frmHardwareTree::ChooseCPUBoard);
 
     m_menuDisplay.setObjectName(QStringLiteral("MNU_POPUP_DISPLAY"));
     MNU_POPUP_DISPLAY_CUT = m_menuDisplay.addAction(text(161));
@@ -192,6 +225,19 @@ frmHardwareTree::frmHardwareTree(std::shared_ptr<const ChannelWindowHooks> hooks
     m_menuDisplay.addSeparator();
     MNU_POPUP_DISPLAY_LOCK = m_menuDisplay.addAction(text(10776));
     MNU_POPUP_DISPLAY_LEGENDSTRIPS = m_menuDisplay.addAction(text(10777));
+    m_menuDisplay.addSeparator();
+    MNU_POPUP_DISPLAY_PROPERTIES = m_menuDisplay.addAction(text(2201));
+    connect(MNU_POPUP_DISPLAY_PROPERTIES, &QAction::triggered, this, [this] {
+        frmMain* main = mainWindow();
+        const int channel = channelOf(m_menuItem);
+        if (!m_menuItem || !main || channel < 1 || channel > 3) {
+            return;
+        }
+        if (frmSystemCreatorChannel* window = ChannelWindow(*main, channel)) {
+            window->ctlZukWinSystemCreator1()->ShowDevicePropertiesDialog(
+                m_menuItem->data(0, TagRole).toInt());
+        }
+    });
     connect(MNU_POPUP_DISPLAY_CUT, &QAction::triggered, this, [this] {
         if (this->hooks().CutPanelKey) {
             this->hooks().CutPanelKey();
@@ -229,9 +275,22 @@ frmHardwareTree::frmHardwareTree(std::shared_ptr<const ChannelWindowHooks> hooks
                                              m_menuItem->data(0, TagRole).toInt());
         }
     });
+    setDialogs({});
 }
 
 frmHardwareTree::~frmHardwareTree() = default;
+
+void frmHardwareTree::setDialogs(HardwareTreeDialogs dialogs) {
+    m_dialogs = std::move(dialogs);
+    MNU_POPUP_PROPERTIES->setEnabled(static_cast<bool>(m_dialogs.TargetSystemProperties));
+    MNU_POPUP6_CPUBOARD->setEnabled(static_cast<bool>(m_dialogs.CPUBoard));
+    for (QAction* action : MNU_POPUP_CHANNEL_PROTOCOL) {
+        action->setEnabled(static_cast<bool>(m_dialogs.ChannelProtocol));
+    }
+    for (QAction* action : MNU_POPUP_CHANNEL_PROPERTIES) {
+        action->setEnabled(static_cast<bool>(m_dialogs.LinkConnectorProperties));
+    }
+}
 
 const ChannelWindowHooks& frmHardwareTree::hooks() const {
     static const ChannelWindowHooks none;
@@ -403,6 +462,7 @@ std::int32_t frmHardwareTree::addRoot() {
     if (devices <= 0) {
         project.Settings.strDeviceID.clear();
     }
+    MNU_POPUP_ORDERNUMBER->setEnabled(devices > 0 && m_dialogs.OrderNumber);
     const std::int32_t multiPanel = systems.MultiPanelSupport(ts);
     m_bStandAlone = multiPanel <= 0;
     QString label = ts;
@@ -742,7 +802,11 @@ void frmHardwareTree::NodeClicked(QTreeWidgetItem* item, Qt::MouseButton button,
         frmMain* main = mainWindow();
         if (button == Qt::RightButton) {
             QMenu* menu = nullptr;
-            if (channel != 0) {
+            if (kind == NodeKind::Root) {
+                menu = &m_menuRoot;
+            } else if (kind == NodeKind::CpuBoard) {
+                menu = &m_menuCpuBoard;
+            } else if (channel != 0) {
                 EnableChannelMenu(channel);
                 menu = &MNU_POPUP_CHANNEL(channel);
             } else if (kind == NodeKind::Display || kind == NodeKind::ExtUnit) {
@@ -764,6 +828,7 @@ void frmHardwareTree::NodeClicked(QTreeWidgetItem* item, Qt::MouseButton button,
             return;
         }
         if (channel != 0) {
+            InsertFixedPanel();
             const std::int32_t result = ActivateLinkConnector(channel);
             if (main) {
                 main->SetGUIState(main->GetGUIState(), result == 0 ? channel : -1, -1);
@@ -778,6 +843,182 @@ void frmHardwareTree::NodeClicked(QTreeWidgetItem* item, Qt::MouseButton button,
             }
         }
     } catch (const std::exception&) {
+    }
+}
+
+// --- Choices ------------------------------------------------------------------------------------
+
+void frmHardwareTree::clearAllChannels() {
+    frmMain* main = mainWindow();
+    if (!main) {
+        return;
+    }
+    for (int n = 1; n <= 3; ++n) {
+        if (DocumentWindow* document = main->gobjDocWindowSystemCreatorChannel(n)) {
+            document->hide();
+        }
+        if (frmSystemCreatorChannel* window = ChannelWindow(*main, n)) {
+            window->ctlZukWinSystemCreator1()->Clear();
+        }
+    }
+}
+
+void frmHardwareTree::ChooseDevice() {
+    try {
+        if (!m_dialogs.OrderNumber) {
+            return;
+        }
+        udtProject& project = editorState().gudtProject;
+        const QString old = project.Settings.strDeviceID;
+        m_DeviceID = old;
+        m_dialogs.OrderNumber(*this, mainWindow(), old);
+        if (m_DeviceID.isEmpty() || m_DeviceID == old) {
+            return;
+        }
+        const tav::model::clsTargetSystem systems;
+        const QString& ts = project.Settings.strTargetSystem;
+        if (!old.isEmpty()) {
+            if (tav::dialogs::question(mainWindow(), text(6002), text(10650)) ==
+                tav::dialogs::Button::Yes) {
+                project.Settings.strDeviceID = m_DeviceID;
+                project.Data.lngLinkConnectors = systems.CountLinkConnectors(ts, m_DeviceID, {});
+                clearAllChannels();
+                project.Settings.strCPUBoardID.clear();
+                for (std::size_t n = 1; n <= 4; ++n) {
+                    project.Settings.strLinkInterface[n].clear();
+                }
+            }
+        } else {
+            project.Settings.strDeviceID = m_DeviceID;
+            project.Data.lngLinkConnectors = systems.CountLinkConnectors(ts, m_DeviceID, {});
+        }
+        UpdateFixedPanel(editorState(), systems);
+        if (systems.DeviceFamilySupport(ts) == 16) {
+            InsertFixedPanel();
+        }
+        TreeView_Refresh();
+    } catch (const std::exception&) {
+    }
+}
+
+void frmHardwareTree::ChooseCPUBoard() {
+    try {
+        if (!m_dialogs.CPUBoard) {
+            return;
+        }
+        udtProject& project = editorState().gudtProject;
+        const QString old = project.Settings.strCPUBoardID;
+        m_dialogs.CPUBoard(mainWindow(), old);
+        if (project.Settings.strCPUBoardID != old && !old.isEmpty()) {
+            if (tav::dialogs::question(mainWindow(), text(6002), text(10649)) ==
+                tav::dialogs::Button::Yes) {
+                clearAllChannels();
+                for (std::size_t n = 1; n <= 4; ++n) {
+                    project.Settings.strLinkInterface[n].clear();
+                }
+            } else {
+                project.Settings.strCPUBoardID = old;
+            }
+        }
+        project.Data.lngLinkConnectors = tav::model::clsTargetSystem().CountLinkConnectors(
+            project.Settings.strTargetSystem, project.Settings.strDeviceID,
+            project.Settings.strCPUBoardID);
+        InsertFixedPanel();
+        TreeView_Refresh();
+    } catch (const std::exception&) {
+    }
+}
+
+void frmHardwareTree::ChooseChannelProtocol(int channel) {
+    try {
+        if (!m_dialogs.ChannelProtocol || channel < 1 || channel > 4) {
+            return;
+        }
+        udtProject& project = editorState().gudtProject;
+        QString& protocol = project.Settings.strLinkInterface[static_cast<std::size_t>(channel)];
+        const QString old = protocol;
+        m_ChannelProtocoll.clear();
+        m_dialogs.ChannelProtocol(*this, mainWindow(), channel, old);
+        if (!m_ChannelProtocoll.isEmpty() && m_ChannelProtocoll != old) {
+            frmMain* main = mainWindow();
+            frmSystemCreatorChannel* window =
+                (main && channel <= 3) ? ChannelWindow(*main, channel) : nullptr;
+            if (old.isEmpty()) {
+                protocol = m_ChannelProtocoll;
+                if (window) {
+                    window->ctlZukWinSystemCreator1()->setLinkInterface(m_ChannelProtocoll);
+                }
+            } else if (tav::dialogs::question(mainWindow(), text(6001), text(10693)) ==
+                       tav::dialogs::Button::Yes) {
+                protocol = m_ChannelProtocoll;
+                if (window) {
+                    window->ctlZukWinSystemCreator1()->setLinkInterface(m_ChannelProtocoll);
+                }
+                clearAllChannels();
+                InsertFixedPanel();
+            }
+        }
+        TreeView_Refresh();
+    } catch (const std::exception&) {
+    }
+}
+
+std::int32_t frmHardwareTree::InsertFixedPanel() {
+    try {
+        TreeView_Refresh();
+        const udtProjectData& data = editorState().gudtProject.Data;
+        frmMain* main = mainWindow();
+        if (data.blnFixedPanel != kTrue || !main) {
+            return 1;
+        }
+        ctlTAVSystemCreator* view = nullptr;
+        const std::int32_t links = std::min(data.lngLinkConnectors, 3);
+        for (int n = 1; n <= links && !view; ++n) {
+            frmSystemCreatorChannel* window = ChannelWindow(*main, n);
+            if (window && window->ctlZukWinSystemCreator1()->LinkConnector() ==
+                              data.strFixedPanelLinkConnector) {
+                view = window->ctlZukWinSystemCreator1();
+            }
+        }
+        if (!view) {
+            return 1;
+        }
+        // The name from the target system file stays inside the library's description folder.
+        const QString name =
+            QFileInfo(
+                QString(data.strFixedPanelHWCFile).replace(QLatin1Char('\\'), QLatin1Char('/')))
+                .fileName();
+        if (name.isEmpty() || name == QLatin1String("..")) {
+            return 3;
+        }
+        const QString file = tav::model::clsHWCFileParser::HardwareLibraryFolder() + name;
+        for (std::int32_t a = 1; a <= view->Panels(); ++a) {
+            const QString unitFile = view->GetZukPanelViewerInfoByDeviceAddress(a).strHwcFileName;
+            if (QFileInfo(unitFile).fileName() == name) {
+                return 2;
+            }
+        }
+        std::int32_t import = 0;
+        if (tav::model::clsHWCFileParser().IsSectionAvailable(
+                file, QStringLiteral("KEYDEFAULTCONFIG")) == 0 &&
+            tav::dialogs::question(main, text(6001), text(10831)) == tav::dialogs::Button::Yes) {
+            import = 1;
+        }
+        std::int32_t address = 0;
+        const std::int32_t result =
+            view->AddPanel(file, editorState().gintZoomFactor, -1, -1, address, false, 1, -1, 0, 0,
+                           0, 0, 0, 0, import, false);
+        if (result == 6) {
+            tav::dialogs::critical(main, text(6001), text(10936) + file);
+            return 3;
+        }
+        if (result != 0) {
+            tav::dialogs::critical(main, text(6001), text(10935));
+            return 3;
+        }
+        return 0;
+    } catch (const std::exception&) {
+        return 3;
     }
 }
 

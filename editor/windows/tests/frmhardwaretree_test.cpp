@@ -3,6 +3,7 @@
 #include "windowstestsupport.h"
 
 #include <editorwindows/frmhardwaretree.h>
+#include <model/clstargetsystem.h>
 
 #include <QAction>
 #include <QApplication>
@@ -160,6 +161,67 @@ TEST_F(HardwareTreeTest, SelectionMenusAndTheKeypadPortView) {
     tree->MNU_POPUP_DISPLAY_DELETE->trigger();
     // The refused delete does nothing.
     EXPECT_EQ(calls, QStringList({QStringLiteral("DefineLockedPanels(1)")}));
+}
+
+TEST_F(HardwareTreeTest, ADeviceChangeAnsweredYesRemovesEveryUnit) {
+    twoChannelProject();
+    addUnit(control(1), sampleTvd("TX14-121-INT.tvd"));
+    addUnit(control(2), sampleTvd("TX14-121-INT.tvd"));
+    HardwareTreeDialogs dialogs;
+    QString offered;
+    dialogs.OrderNumber = [&offered](frmHardwareTree& t, QWidget*, const QString& device) {
+        offered = device;
+        t.m_DeviceID = QStringLiteral("VD30-BOX3");
+    };
+    tree->setDialogs(dialogs);
+    tree->TreeView_Refresh();
+    EXPECT_TRUE(tree->MNU_POPUP_ORDERNUMBER->isEnabled());
+
+    this->dialogs().answerMessage(tav::dialogs::Button::No);
+    tree->ChooseDevice();
+    EXPECT_EQ(offered, QStringLiteral("VD30-BOX2"));
+    EXPECT_EQ(editorState().gudtProject.Settings.strDeviceID, QStringLiteral("VD30-BOX2"));
+    EXPECT_EQ(control(1).Panels(), 1);
+
+    this->dialogs().answerMessage(tav::dialogs::Button::Yes);
+    tree->ChooseDevice();
+    EXPECT_EQ(this->dialogs().asked().back().text, text(10650));
+    const udtProject& p = editorState().gudtProject;
+    EXPECT_EQ(p.Settings.strDeviceID, QStringLiteral("VD30-BOX3"));
+    EXPECT_EQ(p.Data.lngLinkConnectors, 3);
+    EXPECT_EQ(control(1).Panels(), 0);
+    EXPECT_EQ(control(2).Panels(), 0);
+    EXPECT_TRUE(p.Settings.strCPUBoardID.isEmpty());
+    EXPECT_TRUE(p.Settings.strLinkInterface[1].isEmpty());
+    // Cancel in the dialog keeps everything.
+    dialogs.OrderNumber = [](frmHardwareTree& t, QWidget*, const QString&) {
+        t.m_DeviceID.clear();
+    };
+    tree->setDialogs(dialogs);
+    tree->ChooseDevice();
+    EXPECT_EQ(p.Settings.strDeviceID, QStringLiteral("VD30-BOX3"));
+}
+
+TEST_F(HardwareTreeTest, TheBuiltInUnitIsAddedOnce) {
+    udtProject& p = editorState().gudtProject;
+    p.Settings.strTargetSystem = QStringLiteral("Tolex 14");
+    p.Settings.strDeviceID = QStringLiteral("TX14-121");
+    p.Settings.strCPUBoardID = QStringLiteral("TX14-CPU-ATOM");
+    p.Settings.strLinkInterface[1] = QStringLiteral("LVDS");
+    p.Data.lngLinkConnectors = 1;
+    ASSERT_EQ(UpdateFixedPanel(editorState(), tav::model::clsTargetSystem()), 0);
+    ASSERT_EQ(p.Data.blnFixedPanel, kTrue);
+    tree->TreeView_Refresh();
+    ASSERT_NE(tree->node(QStringLiteral("CHANNEL1")), nullptr);
+    tree->NodeClicked(tree->node(QStringLiteral("CHANNEL1")), Qt::LeftButton);
+    ASSERT_EQ(control(1).Panels(), 1);
+    EXPECT_FALSE(control(1).GetZukPanelViewerInfoByDeviceAddress(1).bDeleteable);
+    EXPECT_EQ(tree->InsertFixedPanel(), 2);
+    EXPECT_EQ(control(1).Panels(), 1);
+    // The built-in unit cannot be deleted or cut from the tree.
+    tree->TreeView_Refresh();
+    tree->EnableDisplayMenu(tree->node(QStringLiteral("DISPLAY1CH1")));
+    EXPECT_FALSE(tree->MNU_POPUP_DISPLAY_DELETE->isEnabled());
 }
 
 TEST_F(HardwareTreeTest, KeywordTexts) {

@@ -16,6 +16,7 @@
 #include <array>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QTreeWidget;
@@ -24,6 +25,22 @@ class QTreeWidgetItem;
 namespace tav::editor {
 
 class frmMain;
+
+class frmHardwareTree;
+
+// The device dialogs the tree opens, modal over `owner`; a member left empty leaves its menu
+// item disabled.
+struct HardwareTreeDialogs {
+    // Sets tree.m_DeviceID to the chosen device, "" after Cancel.
+    std::function<void(frmHardwareTree& tree, QWidget* owner, const QString& device)> OrderNumber;
+    // Writes the chosen board into the project's strCPUBoardID on OK.
+    std::function<void(QWidget* owner, const QString& board)> CPUBoard;
+    // Sets tree.m_ChannelProtocoll to the chosen keyword on OK.
+    std::function<void(frmHardwareTree& tree, QWidget* owner, int channel, const QString& protocol)>
+        ChannelProtocol;
+    std::function<void(QWidget* owner)> TargetSystemProperties;
+    std::function<void(QWidget* owner, int channel)> LinkConnectorProperties;
+};
 
 class frmHardwareTree : public QWidget {
     Q_OBJECT
@@ -72,7 +89,27 @@ public:
     // The node with that key; nullptr when none.
     QTreeWidgetItem* node(const QString& key) const;
 
+    void setDialogs(HardwareTreeDialogs dialogs);
+
+    // The choices of the menus: device, CPU board, channel protocol (channel 1 to 4).
+    void ChooseDevice();
+    void ChooseCPUBoard();
+    void ChooseChannelProtocol(int channel);
+    // Inserts the device's built-in display unit when the project has one and its channel lacks
+    // it: 0 added; 1 no built-in unit or no channel for it; 2 already there; 3 a failure.
+    std::int32_t InsertFixedPanel();
+
     // The menus, by their names.
+    QMenu& MNU_POPUP() { return m_menuRoot; }
+    QMenu& MNU_POPUP5() { return m_menuChannel4; }
+    QMenu& MNU_POPUP6() { return m_menuCpuBoard; }
+    QAction* MNU_POPUP_ORDERNUMBER = nullptr;
+    QAction* MNU_POPUP_PROPERTIES = nullptr;
+    // Channel 1 to 4 at index 0 to 3.
+    std::array<QAction*, 4> MNU_POPUP_CHANNEL_PROTOCOL{};
+    std::array<QAction*, 3> MNU_POPUP_CHANNEL_PROPERTIES{};
+    QAction* MNU_POPUP6_CPUBOARD = nullptr;
+    QAction* MNU_POPUP_DISPLAY_PROPERTIES = nullptr;
     QMenu& MNU_POPUP_CHANNEL(int n) { return m_menuChannel[static_cast<std::size_t>(n - 1)]; }
     QMenu& MNU_POPUP_DISPLAY() { return m_menuDisplay; }
     std::array<QAction*, 3> MNU_POPUP_ADDDISPLAY{};
@@ -108,6 +145,12 @@ private:
     QPointer<frmMain> m_main;
     QTreeWidget* m_tree;
     std::array<QMenu, 3> m_menuChannel;
+    QMenu m_menuRoot;
+    QMenu m_menuChannel4;
+    QMenu m_menuCpuBoard;
+    HardwareTreeDialogs m_dialogs;
+    // Clears every channel of the project (the documents hidden, the units removed).
+    void clearAllChannels();
     QMenu m_menuDisplay;
     QTreeWidgetItem* m_menuItem = nullptr;
 };
