@@ -4,11 +4,12 @@
 #include "element/ctltavbaseelement.h"
 #include "element/helpscale.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
+
+#include "benchapplication.h"
 
 #include <vector>
 
@@ -17,17 +18,6 @@ namespace {
 using tav::element::ctlTAVBaseElement;
 
 constexpr int kElements = 2000;
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "element_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // Set up as a panel view sets up its elements, each one drawing its frame, X and defined mark.
 void configure(ctlTAVBaseElement& e, int i) {
@@ -52,7 +42,7 @@ void configure(ctlTAVBaseElement& e, int i) {
 }
 
 void BM_RelayoutAndPaint(benchmark::State& state) {
-    application();
+    tav::bench::application("element_bench");
     tav::element::OverrideScreenDpi(96);
     QWidget parent;
     parent.resize(50 * 32 * 2, 40 * 32 * 2);
@@ -84,7 +74,7 @@ void BM_RelayoutAndPaint(benchmark::State& state) {
 BENCHMARK(BM_RelayoutAndPaint)->Unit(benchmark::kMillisecond);
 
 void BM_Create(benchmark::State& state) {
-    application();
+    tav::bench::application("element_bench");
     for (auto _ : state) {
         QWidget parent;
         for (int i = 0; i < kElements; ++i) {

@@ -8,11 +8,13 @@
 #include "element/helpscale.h"
 #include "model/clsregistry.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QString>
 
 #include <benchmark/benchmark.h>
+
+#include "benchapplication.h"
+#include "benchsettings.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,49 +23,6 @@ namespace {
 
 const QString kMain = QStringLiteral(TAV_SOURCE_DATA_DIR "/Tavora/Hardware/Tvd/CV4-121-32K.tvd");
 const QString kOption = QStringLiteral(TAV_SOURCE_DATA_DIR "/Tavora/Hardware/Tvd/EO-4K-KS.tvd");
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "panelview_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static QApplication app(argc, argv);
-    return app;
-}
-
-// A private user hive with the installation's settings, so that the loads read real values.
-void prepareSettings() {
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("panelview-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(home / "config");
-    // The scratch hive goes when the program ends.
-    static const struct Cleanup {
-        std::filesystem::path folder;
-        ~Cleanup() {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }
-    } cleanup{home};
-    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    if (std::getenv("TAVORA_ROOT") == nullptr) {
-        ::setenv("TAVORA_ROOT", TAV_SOURCE_DATA_DIR, 1);
-    }
-    const tav::model::clsRegistry registry;
-    for (const char* key :
-         {tav::model::clsRegistry::KeyOptions, tav::model::clsRegistry::KeyParameters}) {
-        registry.CopyRegTree(tav::model::HKEY_LOCAL_MACHINE, QString::fromLatin1(key),
-                             tav::model::HKEY_CURRENT_USER, QString::fromLatin1(key));
-    }
-    tav::element::OverrideScreenDpi(96);
-}
 
 double loadOnce(std::int32_t defaults = 0) {
     QElapsedTimer timer;
@@ -103,8 +62,8 @@ double readKeysOnce() {
 }
 
 void BM_OpenTVDFile(benchmark::State& state) {
-    application();
-    prepareSettings();
+    tav::bench::application("panelview_bench");
+    tav::bench::prepareSettings("panelview-bench");
     for (auto _ : state) {
         loadOnce();
     }
@@ -114,8 +73,8 @@ BENCHMARK(BM_OpenTVDFile)->Unit(benchmark::kMillisecond);
 
 // The same load with the default key configuration of every key.
 void BM_OpenTVDFileWithDefaults(benchmark::State& state) {
-    application();
-    prepareSettings();
+    tav::bench::application("panelview_bench");
+    tav::bench::prepareSettings("panelview-bench");
     for (auto _ : state) {
         loadOnce(1);
     }
@@ -124,8 +83,8 @@ void BM_OpenTVDFileWithDefaults(benchmark::State& state) {
 BENCHMARK(BM_OpenTVDFileWithDefaults)->Unit(benchmark::kMillisecond);
 
 void BM_ReadKeysWithIniReader(benchmark::State& state) {
-    application();
-    prepareSettings();
+    tav::bench::application("panelview_bench");
+    tav::bench::prepareSettings("panelview-bench");
     double loads = 0;
     double reads = 0;
     for (auto _ : state) {

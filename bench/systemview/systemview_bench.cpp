@@ -8,12 +8,14 @@
 #include "model/clsregistry.h"
 #include "panelview/ctltavpanelviewer.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
+
+#include "benchapplication.h"
+#include "benchsettings.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,51 +28,9 @@ const QString kMain = QStringLiteral(TAV_SOURCE_DATA_DIR "/Tavora/Hardware/Tvd/C
 const QString kOption = QStringLiteral(TAV_SOURCE_DATA_DIR "/Tavora/Hardware/Tvd/EO-4K-KS.tvd");
 constexpr int kUnits = 16;
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "systemview_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static QApplication app(argc, argv);
-    return app;
-}
-
-// A private user hive with the installation's settings, removed when the program ends.
-void prepareSettings() {
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("systemview-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(home / "config");
-    static const struct Cleanup {
-        std::filesystem::path folder;
-        ~Cleanup() {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }
-    } cleanup{home};
-    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    if (std::getenv("TAVORA_ROOT") == nullptr) {
-        ::setenv("TAVORA_ROOT", TAV_SOURCE_DATA_DIR, 1);
-    }
-    const tav::model::clsRegistry registry;
-    for (const char* key :
-         {tav::model::clsRegistry::KeyOptions, tav::model::clsRegistry::KeyParameters}) {
-        registry.CopyRegTree(tav::model::HKEY_LOCAL_MACHINE, QString::fromLatin1(key),
-                             tav::model::HKEY_CURRENT_USER, QString::fromLatin1(key));
-    }
-    tav::element::OverrideScreenDpi(96);
-}
-
 void BM_ZoomFullChannel(benchmark::State& state) {
-    application();
-    prepareSettings();
+    tav::bench::application("systemview_bench");
+    tav::bench::prepareSettings("systemview-bench");
     tav::systemview::ctlTAVSystemCreator channel;
     channel.resize(1200, 800);
     channel.show();
