@@ -18,6 +18,9 @@
 #ifdef TAV_HAVE_DEVICE_COMMANDS
 #include "editorapp/devicecommands.h"
 #endif
+#ifdef TAV_HAVE_LIBRARY_COMMANDS
+#include "editorapp/librarycommands.h"
+#endif
 #ifdef TAV_HAVE_EDITOR_DEVICES
 #include <devices/devicedetection.h>
 #include <devices/frmselectconnectedtargetsystem.h>
@@ -38,6 +41,9 @@ MainWindowParts EditorParts() {
     const auto project = AddEditorProject(parts);
 #ifdef TAV_HAVE_DEVICE_COMMANDS
     AddDeviceCommands(parts, project);
+#endif
+#ifdef TAV_HAVE_LIBRARY_COMMANDS
+    AddLibraryCommands(parts, project);
 #endif
 #endif
 #ifdef TAV_HAVE_EDITOR_DEVICES
