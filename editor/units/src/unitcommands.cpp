@@ -436,7 +436,7 @@ void DisplayUnitCommands::EnterVextraPortView() {
             DocumentWindow* document = m_main->gobjDocWindowSystemCreatorChannel(n);
             m_visibleBefore[static_cast<std::size_t>(n - 1)] = document && document->isVisible();
             if (document && n != channel) {
-                document->hide();
+                document->requestHide();
             }
         }
         if (DocumentWindow* document = m_main->gobjDocWindowSystemCreatorChannel(channel)) {
@@ -519,9 +519,11 @@ void DisplayUnitCommands::leaveView(ctlTAVSystemCreator& control) {
     setChecked(m_main->commands().m_objViewVextra, false);
     ctlTAVSystemCreator* active = nullptr;
     const std::int32_t channel = activeChannel(active);
+    // Showing a document goes through its activation, so the docking control lays it out again.
     for (int n = 1; n <= 3; ++n) {
-        if (DocumentWindow* document = m_main->gobjDocWindowSystemCreatorChannel(n)) {
-            document->setVisible(m_visibleBefore[static_cast<std::size_t>(n - 1)]);
+        DocumentWindow* document = m_main->gobjDocWindowSystemCreatorChannel(n);
+        if (document && m_visibleBefore[static_cast<std::size_t>(n - 1)] && document->isHidden()) {
+            document->activate();
         }
     }
     if (channel > 0) {

@@ -21,6 +21,9 @@
 #ifdef TAV_HAVE_LIBRARY_COMMANDS
 #include "editorapp/librarycommands.h"
 #endif
+#ifdef TAV_HAVE_UNIT_COMMANDS
+#include "editorapp/unitcommands.h"
+#endif
 #ifdef TAV_HAVE_EDITOR_DEVICES
 #include <devices/devicedetection.h>
 #include <devices/frmselectconnectedtargetsystem.h>
@@ -35,6 +38,9 @@ MainWindowParts EditorParts() {
     const auto channelHooks = AddEditorWindows(parts);
 #ifdef TAV_HAVE_VIEW_COMMANDS
     AddViewCommands(parts, channelHooks);
+#endif
+#ifdef TAV_HAVE_UNIT_COMMANDS
+    AddDisplayUnits(parts, channelHooks);
 #endif
 #endif
 #ifdef TAV_HAVE_EDITOR_PROJECT
