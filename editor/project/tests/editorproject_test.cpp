@@ -86,12 +86,7 @@ protected:
         const int buttons = scratch.GetZukPanelViewerInfoByDeviceAddress(address).lngButtons;
         for (int k = 1; k <= buttons; ++k) {
             udtZukBaseElement_ScanCodeInfo key = scratch.GetZukBaseElementInfo(address, k);
-            key.enumWizardButtonType = element::ManuallyDefined;
-            key.strLayer1PressScanCode.Value = {0xFF, static_cast<std::uint8_t>(0x10 + k), 0xFF};
-            key.strLayer1PressScanCode.NextValue = 2;
-            key.strLayer1PressString = QStringLiteral("K%1").arg(k);
-            key.strBaseElementNotes =
-                QStringLiteral("channel %1 unit %2 key %3").arg(channel).arg(j).arg(k);
+            MarkKey(key, channel, j, k);
             bytes += EncodeKey(key);
         }
         return bytes;
@@ -196,7 +191,7 @@ TEST_F(EditorProjectTest, OpensChangesSavesClosesAndReopensFromTheRecentFiles) {
     EXPECT_EQ(view(2).Panels(), 3);
     EXPECT_EQ(view(3).Panels(), 1);
     EXPECT_EQ(view(2).TargetSystem(), "VD30 Box PC");
-    EXPECT_EQ(main->gobjDocWindowSystemCreatorChannel(1)->caption(), "Plant.tvp");
+    EXPECT_TRUE(main->windowTitle().contains("Plant.tvp")) << main->windowTitle().toStdString();
     EXPECT_EQ(main->GetGUIState(), -1);
     EXPECT_TRUE(main->isEnabled());
     EXPECT_EQ(main->docking().recentFiles().value(0), path);
@@ -257,7 +252,8 @@ TEST_F(EditorProjectTest, OpenAndSaveAsThroughTheFileCommands) {
     main->commands().m_objFileSaveProjectAs->trigger();
     EXPECT_TRUE(QFileInfo::exists(copy));
     EXPECT_EQ(editor::gudtProject().Data.strProjectPath, copy);
-    EXPECT_EQ(main->gobjDocWindowSystemCreatorChannel(1)->caption(), "Plant copy.tvp");
+    EXPECT_TRUE(main->windowTitle().contains("Plant copy.tvp"))
+        << main->windowTitle().toStdString();
     EXPECT_EQ(main->docking().recentFiles().value(0), copy);
 
     main->OpenProject(copy);

@@ -54,18 +54,22 @@ const QByteArray GoldenDescription =
     "PANEL102=EU-16K-L.tvd,600,0,0,2,65531,0,0,0,1,\r\n"
     "PANEL103=TX14-150-INT.tvd,10,400,0,3,65535,0,0,0,0,EO-4K-KS.tvd\r\n";
 
+void MarkKey(udtZukBaseElement_ScanCodeInfo& key, int channel, int address, int k) {
+    key.enumWizardButtonType = element::ManuallyDefined;
+    key.strLayer1PressScanCode.Value = {0xFF, static_cast<std::uint8_t>(0x10 + k), 0xFF};
+    key.strLayer1PressScanCode.NextValue = 2;
+    key.strLayer1PressString = QStringLiteral("K%1").arg(k);
+    key.strBaseElementNotes =
+        QStringLiteral("channel %1 unit %2 key %3").arg(channel).arg(address).arg(k);
+}
+
 QByteArray GoldenKeyFile(int channel, int address, int keys) {
     QByteArray bytes;
     for (int k = 1; k <= keys; ++k) {
         udtZukBaseElement_ScanCodeInfo key;
-        key.enumWizardButtonType = element::ManuallyDefined;
         key.lngButtonHardwareNumber = channel * 100 + address * 10 + k;
         key.lngLEDTypeLayer2 = element::UserLed;
-        key.strLayer1PressScanCode.Value = {0xFF, static_cast<std::uint8_t>(0x10 + k), 0xFF};
-        key.strLayer1PressScanCode.NextValue = 2;
-        key.strLayer1PressString = QStringLiteral("K%1").arg(k);
-        key.strBaseElementNotes =
-            QStringLiteral("channel %1 unit %2 key %3").arg(channel).arg(address).arg(k);
+        MarkKey(key, channel, address, k);
         bytes += EncodeKey(key);
     }
     return bytes;

@@ -55,6 +55,9 @@ protected:
 };
 
 extern const QByteArray GoldenDescription;
+// Marks key k of a unit: manually defined, a press code, the press text "K<k>" and notes naming
+// the channel, unit and key.
+void MarkKey(udtZukBaseElement_ScanCodeInfo& key, int channel, int address, int k);
 // The key file bytes of the golden project's units (three keys each).
 QByteArray GoldenKeyFile(int channel, int address, int keys = 3);
 
