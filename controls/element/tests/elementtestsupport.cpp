@@ -1,5 +1,6 @@
 #include "elementtestsupport.h"
 
+#include "controlstesthome.h"
 #include "element/helpscale.h"
 
 #include "model/clsregistry.h"
@@ -21,25 +22,7 @@ const std::string kParameters = "SOFTWARE\\ORVEL\\TAVORA\\PARAMETERS";
 } // namespace
 
 void ElementTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& ch : name) {
-        if (ch == '/') {
-            ch = '_';
-        }
-    }
-    home = fs::path(TAV_TEST_BINARY_DIR) / "element-home" / name;
-    fs::remove_all(home);
-    fs::create_directories(home / "config");
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("TAVORA_ROOT", TAV_SOURCE_DATA_DIR, 1);
-    const model::clsRegistry registry;
-    for (const auto& key : {kOptions, kParameters}) {
-        ASSERT_EQ(registry.CopyRegTree(model::HKEY_LOCAL_MACHINE, QString::fromStdString(key),
-                                       model::HKEY_CURRENT_USER, QString::fromStdString(key)),
-                  0);
-    }
+    ASSERT_NO_FATAL_FAILURE(PrepareTestHome("element-home", home));
     ResetEditingState();
     savedHooks = SetElementDialogHooks({});
     OverrideScreenDpi(96);

@@ -1,5 +1,6 @@
 #include "systemviewtestsupport.h"
 
+#include "controlstesthome.h"
 #include "element/helpscale.h"
 #include "model/clsregistry.h"
 #include "panelview/ctltavpanelviewer.h"
@@ -47,29 +48,7 @@ SystemViewTest::SystemViewTest() {
 }
 
 void SystemViewTest::Prepare() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& ch : name) {
-        if (ch == '/') {
-            ch = '_';
-        }
-    }
-    const char* base = std::getenv("TAV_TEST_HOME");
-    home = fs::path(base != nullptr ? base : TAV_TEST_BINARY_DIR) / "systemview-home" / name;
-    fs::remove_all(home);
-    fs::create_directories(home / "config");
-    fs::create_directories(home / "runtime");
-    fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
-    setenv("TAVORA_ROOT", TAV_SOURCE_DATA_DIR, 1);
-    const model::clsRegistry registry;
-    for (const auto& key : {kOptions, kParameters}) {
-        ASSERT_EQ(registry.CopyRegTree(model::HKEY_LOCAL_MACHINE, QString::fromStdString(key),
-                                       model::HKEY_CURRENT_USER, QString::fromStdString(key)),
-                  0);
-    }
+    ASSERT_NO_FATAL_FAILURE(element::test::PrepareTestHome("systemview-home", home));
     element::ResetEditingState();
     savedHooks = element::SetElementDialogHooks({});
     element::OverrideScreenDpi(96);
