@@ -72,18 +72,10 @@ frmAddHWCFile::frmAddHWCFile(QWidget* parent, std::function<void(std::int32_t)> 
     }
     layout->addLayout(body);
 
-    cmdOK = new QPushButton(Caption(100), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(Caption(101), this);
-    cmdHelp = new QPushButton(Caption(103), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(10, 0, 10, 0);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdHelp);
-    layout->addLayout(buttons);
+    const ButtonRow row = AddButtonRow(this, layout);
+    cmdOK = row.ok;
+    cmdCancel = row.cancel;
+    cmdHelp = row.help;
 
     txtPreviewpicture->installEventFilter(this);
     txtBackgroundpicture->installEventFilter(this);

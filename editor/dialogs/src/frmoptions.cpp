@@ -21,6 +21,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cstring>
+#include <stdexcept>
+
 namespace tav::editordialogs {
 
 using model::clsRegistry;
@@ -62,24 +65,33 @@ const OptionDef kOptionsLoadOrder[] = {
     {"ShowCV5ifCV4Exists", &frmOptions::chkShowCV5ifCV4Exists},
 };
 // ... and the order they are written in.
-const OptionDef kOptionsSaveOrder[] = {
-    {"Backup", &frmOptions::chkBackup},
-    {"OnLineModeQuestion", &frmOptions::chkOnLineModeQuestion},
-    {"SyntaxCheck", &frmOptions::chkSyntaxCheck},
-    {"ButtonWizard", &frmOptions::chkButtonWizard},
-    {"ShowXLabel", &frmOptions::chkShowXLabel},
-    {"ShowButtonDefined", &frmOptions::chkShowKeyDefined},
-    {"UseProjectWizard", &frmOptions::chkUseProjectWizard},
-    {"EditShowSplashScreen", &frmOptions::chkShowSplashScreen},
-    {"UseThemeColors", nullptr},
-    {"WindowsCESupport", &frmOptions::chkWindowsCESupport},
-    {"DisableLowLevelKeys", &frmOptions::chkDisableLowLevelKeys},
-    {"CheckResolution", &frmOptions::chkCheckResolution},
-    {"TreatExtUnitAsStandaloneDevice", &frmOptions::chkTreatExtensionUnitAsStandaloneDevice},
-    {"ShowPanelsWithNoKeys", &frmOptions::chkHidePanelsWithoutKeys},
-    {"FixProjectFolder", &frmOptions::chkFixProjectFolder},
-    {"ShowCV5ifCV4Exists", &frmOptions::chkShowCV5ifCV4Exists},
+const char* const kOptionsSaveOrder[] = {
+    "Backup",
+    "OnLineModeQuestion",
+    "SyntaxCheck",
+    "ButtonWizard",
+    "ShowXLabel",
+    "ShowButtonDefined",
+    "UseProjectWizard",
+    "EditShowSplashScreen",
+    "UseThemeColors",
+    "WindowsCESupport",
+    "DisableLowLevelKeys",
+    "CheckResolution",
+    "TreatExtUnitAsStandaloneDevice",
+    "ShowPanelsWithNoKeys",
+    "FixProjectFolder",
+    "ShowCV5ifCV4Exists",
 };
+
+const OptionDef& OptionNamed(const char* name) {
+    for (const OptionDef& option : kOptionsLoadOrder) {
+        if (std::strcmp(option.name, name) == 0) {
+            return option;
+        }
+    }
+    throw std::logic_error(name);
+}
 
 constexpr int kXSizeTexts[] = {5224, 5225, 5226};
 
@@ -766,7 +778,8 @@ bool frmOptions::SaveOptions() {
     if (!registry.KeyExists(model::HKEY_CURRENT_USER, key)) {
         return false;
     }
-    for (const OptionDef& option : kOptionsSaveOrder) {
+    for (const char* name : kOptionsSaveOrder) {
+        const OptionDef& option = OptionNamed(name);
         const int value = option.box ? ((this->*option.box)->isChecked() ? 1 : 0) : m_themeColors;
         if (!registry.WriteValue(model::HKEY_CURRENT_USER, key, QLatin1String(option.name),
                                  QString::number(value))) {

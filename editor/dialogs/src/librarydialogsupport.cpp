@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +62,25 @@ FileGroup MakeFileGroup(QWidget* parent, std::int32_t caption, const QString& la
     layout->addWidget(group.browse, 2, 1);
     layout->setColumnStretch(0, 1);
     return group;
+}
+
+ButtonRow AddButtonRow(QWidget* parent, QVBoxLayout* layout) {
+    ButtonRow row;
+    row.ok = new QPushButton(Caption(100), parent);
+    row.ok->setObjectName(QStringLiteral("cmdOK"));
+    row.ok->setDefault(true);
+    row.cancel = new QPushButton(Caption(101), parent);
+    row.cancel->setObjectName(QStringLiteral("cmdCancel"));
+    row.help = new QPushButton(Caption(103), parent);
+    row.help->setObjectName(QStringLiteral("cmdHelp"));
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(10, 0, 10, 0);
+    buttons->addStretch(1);
+    buttons->addWidget(row.ok);
+    buttons->addWidget(row.cancel);
+    buttons->addWidget(row.help);
+    layout->addLayout(buttons);
+    return row;
 }
 
 } // namespace tav::editordialogs::librarydialogs

@@ -10,6 +10,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace tav::editordialogs::librarydialogs {
@@ -30,5 +31,13 @@ struct FileGroup {
 };
 FileGroup MakeFileGroup(QWidget* parent, std::int32_t caption, const QString& label1,
                         const QString& label2, const char* pathName, const char* buttonName);
+
+// The OK, Cancel and Help buttons in a row at the right, added to `layout`.
+struct ButtonRow {
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* help = nullptr;
+};
+ButtonRow AddButtonRow(QWidget* parent, QVBoxLayout* layout);
 
 } // namespace tav::editordialogs::librarydialogs
