@@ -39,33 +39,6 @@ std::int32_t windowsError(const std::error_code& ec) {
                     : static_cast<std::int32_t>(win::ERROR_INVALID_PARAMETER);
 }
 
-// The value with its ";" comment cut off. A quote inside quotes leaves them unless the next
-// character (itself, for the last one) is a quote too. Quotes never extend the kept part, so
-// a value of nothing but quotes and quoted semicolons cuts to "".
-std::string_view cutComment(std::string_view value) {
-    bool inside = false;
-    std::size_t cut = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '"') {
-            if (inside) {
-                const char next = i + 1 < value.size() ? value[i + 1] : c;
-                inside = next == '"';
-            } else {
-                inside = true;
-            }
-        } else if (c == ';') {
-            if (!inside) {
-                cut = i;
-                break;
-            }
-        } else {
-            cut = value.size();
-        }
-    }
-    return value.substr(0, cut);
-}
-
 // The items of a comma list, at most kMaxListItems of them; nullopt when text would go into a
 // further item.
 std::optional<std::vector<QString>> splitCommaList(const QString& values) {

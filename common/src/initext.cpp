@@ -75,6 +75,30 @@ std::string_view trimSpaces(std::string_view text) noexcept {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+std::string_view cutComment(std::string_view value) noexcept {
+    bool inside = false;
+    std::size_t cut = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '"') {
+            if (inside) {
+                const char next = i + 1 < value.size() ? value[i + 1] : c;
+                inside = next == '"';
+            } else {
+                inside = true;
+            }
+        } else if (c == ';') {
+            if (!inside) {
+                cut = i;
+                break;
+            }
+        } else {
+            cut = value.size();
+        }
+    }
+    return value.substr(0, cut);
+}
+
 std::string_view trimLeftBlanksTabs(std::string_view text) noexcept {
     const std::size_t first = text.find_first_not_of(" \t");
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);

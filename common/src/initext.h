@@ -38,6 +38,11 @@ std::string_view trimLeftBlanksTabs(std::string_view text) noexcept;
 std::string_view trimRightBlanksTabs(std::string_view text) noexcept;
 QString trimSpaces(const QString& text);
 
+// The value with its ";" comment cut off. A quote inside quotes leaves them unless the next
+// character (itself, for the last one) is a quote too. Quotes never extend the kept part, so
+// a value of nothing but quotes and quoted semicolons cuts to "".
+std::string_view cutComment(std::string_view value) noexcept;
+
 // Text for writing into a file: characters without a Windows-1252 byte become '?'.
 std::string toFileBytes(const QString& text);
 // Text for matching against file bytes: nullopt when some character has no Windows-1252 byte,

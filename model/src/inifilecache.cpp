@@ -34,10 +34,10 @@ constexpr std::size_t kLargestKept = std::size_t(32) << 20;
 constexpr std::chrono::seconds kTimeGranularity{2};
 
 // --- The reader's byte rules ------------------------------------------------------------------
-// The line, case and code page rules are the INI engine's own (its detail functions); only the
-// comment cut, which the engine keeps to itself, is written out here.
+// The line, case, comment and code page rules are the INI engine's own (its detail functions).
 
 using common::detail::containsNoCase;
+using common::detail::cutComment;
 using common::detail::fromFileBytes;
 using common::detail::LineReader;
 using common::detail::startsWithNoCase;
@@ -47,32 +47,6 @@ using common::detail::trimLeftBlanksTabs;
 using common::detail::trimRightBlanksTabs;
 using common::detail::trimSpaces;
 using common::detail::upperAscii;
-
-// The value with its ";" comment cut off, as the reader cuts it: a quote inside quotes ends them
-// unless the next character is a quote too; quotes never extend the kept part.
-std::string_view cutComment(std::string_view value) {
-    bool inside = false;
-    std::size_t cut = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '"') {
-            if (inside) {
-                const char next = i + 1 < value.size() ? value[i + 1] : c;
-                inside = next == '"';
-            } else {
-                inside = true;
-            }
-        } else if (c == ';') {
-            if (!inside) {
-                cut = i;
-                break;
-            }
-        } else {
-            cut = value.size();
-        }
-    }
-    return value.substr(0, cut);
-}
 
 // --- One reading of a file --------------------------------------------------------------------
 
