@@ -180,6 +180,19 @@ TEST_F(ViewCommandsTest, ToolbarAndDockToggles) {
     EXPECT_EQ(messages(), QStringList{Text(10707)});
 }
 
+TEST_F(ViewCommandsTest, TreeDockStaysWhileTheActiveChannelShowsItsKeypadPorts) {
+    window->show();
+    QDockWidget* tree = window->gobjDockWindowHardwareTree();
+    window->docking().setDockWindowVisible(tree, true);
+    window->gobjDocWindowSystemCreatorChannel(1)->activate();
+    ChannelWindow(*window, 1)->ctlZukWinSystemCreator1()->setShowVextraPort(true);
+    EXPECT_FALSE(window->docking().setDockWindowVisible(tree, false));
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_EQ(messages(), QStringList{Text(10707)});
+    ChannelWindow(*window, 1)->ctlZukWinSystemCreator1()->setShowVextraPort(false);
+    EXPECT_TRUE(window->docking().setDockWindowVisible(tree, false));
+}
+
 TEST_F(ViewCommandsTest, HelpAndWebPagesAsTheLauncherSawThem) {
     tav::launcher::RecordingLauncher launcher;
     click("HelpHelp");
