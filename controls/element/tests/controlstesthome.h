@@ -1,15 +1,18 @@
 // Test support shared by the controls' tests: a private home for the running test with the
-// installation's settings in its user hive.
+// installation's settings in its user hive, user settings and data files.
 #pragma once
 
 #include "model/clsregistry.h"
+#include "platform/registry.h"
 
+#include <QFile>
 #include <QString>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace tav::element::test {
@@ -43,6 +46,31 @@ inline void PrepareTestHome(const std::string& area, std::filesystem::path& home
                                        model::HKEY_CURRENT_USER, QString::fromLatin1(key)),
                   0);
     }
+}
+
+// A value of the user hive's options or parameters.
+inline void SetUserOption(const std::string& name, const std::string& value) {
+    ASSERT_TRUE(
+        registry::writeValue(registry::Hive::User, model::clsRegistry::KeyOptions, name, value));
+}
+inline void SetUserParameter(const std::string& name, const std::string& value) {
+    ASSERT_TRUE(
+        registry::writeValue(registry::Hive::User, model::clsRegistry::KeyParameters, name, value));
+}
+
+// Writes `body` to `path` with each "\n" as CR LF, as the data files end their lines; the path
+// as the controls take file names.
+inline QString WriteCrLfFile(const std::filesystem::path& path, const std::string& body) {
+    std::string text;
+    for (const char ch : body) {
+        if (ch == '\n') {
+            text += "\r\n";
+        } else {
+            text += ch;
+        }
+    }
+    std::ofstream(path, std::ios::binary) << text;
+    return QFile::decodeName(path.c_str());
 }
 
 } // namespace tav::element::test

@@ -14,12 +14,6 @@
 namespace tav::element::test {
 
 namespace fs = std::filesystem;
-namespace reg = tav::registry;
-
-namespace {
-const std::string kOptions = "SOFTWARE\\ORVEL\\TAVORA\\OPTIONS";
-const std::string kParameters = "SOFTWARE\\ORVEL\\TAVORA\\PARAMETERS";
-} // namespace
 
 void ElementTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(PrepareTestHome("element-home", home));
@@ -36,11 +30,11 @@ void ElementTest::TearDown() {
 }
 
 void ElementTest::setUserOption(const std::string& name, const std::string& value) {
-    ASSERT_TRUE(reg::writeValue(reg::Hive::User, kOptions, name, value));
+    SetUserOption(name, value);
 }
 
 void ElementTest::setUserParameter(const std::string& name, const std::string& value) {
-    ASSERT_TRUE(reg::writeValue(reg::Hive::User, kParameters, name, value));
+    SetUserParameter(name, value);
 }
 
 void ElementTest::useMachineHive(const std::string& body) {

@@ -14,12 +14,6 @@
 namespace tav::panelview::test {
 
 namespace fs = std::filesystem;
-namespace reg = tav::registry;
-
-namespace {
-const std::string kOptions = "SOFTWARE\\ORVEL\\TAVORA\\OPTIONS";
-const std::string kParameters = "SOFTWARE\\ORVEL\\TAVORA\\PARAMETERS";
-} // namespace
 
 void PanelViewTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(element::test::PrepareTestHome("panelview-home", home));
@@ -35,25 +29,15 @@ void PanelViewTest::TearDown() {
 }
 
 void PanelViewTest::setUserOption(const std::string& name, const std::string& value) {
-    ASSERT_TRUE(reg::writeValue(reg::Hive::User, kOptions, name, value));
+    element::test::SetUserOption(name, value);
 }
 
 void PanelViewTest::setUserParameter(const std::string& name, const std::string& value) {
-    ASSERT_TRUE(reg::writeValue(reg::Hive::User, kParameters, name, value));
+    element::test::SetUserParameter(name, value);
 }
 
 QString PanelViewTest::writeTvd(const std::string& name, const std::string& body) const {
-    const fs::path path = home / name;
-    std::string text;
-    for (const char ch : body) {
-        if (ch == '\n') {
-            text += "\r\n";
-        } else {
-            text += ch;
-        }
-    }
-    std::ofstream(path, std::ios::binary) << text;
-    return QFile::decodeName(path.c_str());
+    return element::test::WriteCrLfFile(home / name, body);
 }
 
 void PanelViewTest::writeBitmap(const fs::path& path, int width, int height, QColor colour) {

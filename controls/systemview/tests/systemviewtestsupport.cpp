@@ -38,11 +38,6 @@ panelview::ctlTAVPanelViewer* SystemCreatorTestProbe::Load(ctlTAVSystemCreator& 
 
 namespace test {
 
-namespace {
-const std::string kOptions = "SOFTWARE\\ORVEL\\TAVORA\\OPTIONS";
-const std::string kParameters = "SOFTWARE\\ORVEL\\TAVORA\\PARAMETERS";
-} // namespace
-
 SystemViewTest::SystemViewTest() {
     Prepare();
 }
@@ -63,25 +58,15 @@ void SystemViewTest::TearDown() {
 }
 
 void SystemViewTest::setUserParameter(const std::string& name, const std::string& value) {
-    ASSERT_TRUE(registry::writeValue(registry::Hive::User, kParameters, name, value));
+    element::test::SetUserParameter(name, value);
 }
 
 void SystemViewTest::setUserOption(const std::string& name, const std::string& value) {
-    ASSERT_TRUE(registry::writeValue(registry::Hive::User, kOptions, name, value));
+    element::test::SetUserOption(name, value);
 }
 
 QString SystemViewTest::writeTvd(const std::string& name, const std::string& body) const {
-    const fs::path path = home / name;
-    std::string text;
-    for (const char ch : body) {
-        if (ch == '\n') {
-            text += "\r\n";
-        } else {
-            text += ch;
-        }
-    }
-    std::ofstream(path, std::ios::binary) << text;
-    return QFile::decodeName(path.c_str());
+    return element::test::WriteCrLfFile(home / name, body);
 }
 
 std::int32_t SystemViewTest::add(ctlTAVSystemCreator& control, const Add& a,
