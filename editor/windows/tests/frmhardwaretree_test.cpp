@@ -1,5 +1,6 @@
 // The hardware tree: nodes, keys, texts, icons and tags built from the project and the channel
 // views, selection, and the menus' enable rules.
+#include "screenshots.h"
 #include "windowstestsupport.h"
 
 #include <editorwindows/frmhardwaretree.h>
@@ -7,7 +8,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QTreeWidget>
 
 namespace tav::editor::testing {
@@ -258,10 +258,7 @@ TEST_F(HardwareTreeTest, ScreenshotOfATwoChannelProject) {
     tree->show();
     tree->SelectedNode(QStringLiteral("DISPLAY1CH1"));
     QApplication::processEvents();
-    const QByteArray dir = qgetenv("TAV_SCREENSHOT_DIR");
-    const QString folder =
-        dir.isEmpty() ? QString::fromStdString(home().string()) : QString::fromLocal8Bit(dir);
-    QDir().mkpath(folder);
+    const QString folder = tav::testing::screenshotFolder(QStringLiteral(TAV_TEST_BINARY_DIR));
     EXPECT_TRUE(tree->grab().save(folder + QStringLiteral("/hardwaretree.png")));
 }
 

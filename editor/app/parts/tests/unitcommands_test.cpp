@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QTabBar>
 #include <QTreeWidget>
 
 namespace tav::editor::testing {
@@ -80,6 +81,11 @@ TEST_F(UnitCommandsTest, TheTreeIsDockedAndTheKeypadPortViewRunsFromItsCommand) 
     ASSERT_EQ(editorState().gudtProject.Data.blnVextraPortView, kTrue);
     EXPECT_TRUE(control(1).ShowVextraPort());
     EXPECT_FALSE(tree()->isEnabled());
+    // The other channels' tabs are gone with their documents.
+    const auto* tabs = window->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(tabs->isTabVisible(0));
+    EXPECT_FALSE(tabs->isTabVisible(1));
     QApplication::processEvents();
     const QString shots = tav::testing::screenshotFolder(QStringLiteral(TAV_TEST_BINARY_DIR));
     EXPECT_TRUE(window->grab().save(shots + QStringLiteral("/editor-keypad-port-view.png")));
@@ -87,6 +93,7 @@ TEST_F(UnitCommandsTest, TheTreeIsDockedAndTheKeypadPortViewRunsFromItsCommand) 
     click("ViewVextraport");
     EXPECT_EQ(editorState().gudtProject.Data.blnVextraPortView, kFalse);
     EXPECT_TRUE(tree()->isEnabled());
+    EXPECT_TRUE(tabs->isTabVisible(1));
     EXPECT_EQ(control(1).GetZukPanelViewerInfoByDeviceAddress(2).PanelLockGroup, 65533);
 }
 

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -539,7 +540,23 @@ void DockingControl::arrange(int mode) {
     retile();
 }
 
+void DockingControl::syncTabs() {
+    if (!m_workArea || m_workArea->viewMode() != QMdiArea::TabbedView) {
+        return;
+    }
+    auto* bar = m_workArea->findChild<QTabBar*>();
+    if (!bar) {
+        return;
+    }
+    // The area keeps one tab per document in the order they were added.
+    const QList<QMdiSubWindow*> windows = m_workArea->subWindowList(QMdiArea::CreationOrder);
+    for (int i = 0; i < windows.size() && i < bar->count(); ++i) {
+        bar->setTabVisible(i, !windows[i]->isHidden());
+    }
+}
+
 void DockingControl::retile() {
+    syncTabs();
     if (m_arrangement == 0) {
         return;
     }

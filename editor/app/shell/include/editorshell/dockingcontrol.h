@@ -204,6 +204,8 @@ private:
     void rebuildRecentFiles();
     void fillWindowList();
     void retile();
+    // In the tabbed view, a hidden document keeps no tab.
+    void syncTabs();
     void applyStyles();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
