@@ -4,6 +4,8 @@
 #include <panelview/ctltavpanelviewer.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
 
 namespace tav::editor::testing {
 namespace {
@@ -109,6 +111,27 @@ TEST_F(CommandsTest, EditDeleteUnitKeyOrNothing) {
     // A unit selected: the unit goes.
     deleteSelected(1, 1);
     EXPECT_EQ(control(1).Panels(), 1);
+}
+
+TEST_F(CommandsTest, EditDeleteInTheTestTextDeletesTheCharacterAfterTheCaret) {
+    row(1, 1);
+    frmOutputWindow* output = OutputWindow(*main);
+    ASSERT_NE(output, nullptr);
+    QPlainTextEdit* box = output->txtTestWindow();
+    box->setPlainText(QStringLiteral("abc"));
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(1);
+    box->setTextCursor(cursor);
+    main->activateWindow();
+    output->SelectTab(2);
+    box->setFocus();
+    if (QApplication::focusWidget() != box) {
+        GTEST_SKIP() << "the platform gives no focus";
+    }
+    control(1).AcutalSelectedDeviceAddress(1); // selected, without taking the focus
+    units.EditDelete();
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("ac"));
+    EXPECT_EQ(control(1).Panels(), 1); // the unit stays
 }
 
 TEST_F(CommandsTest, NoActiveChannelShowsTheNoChannelMessage) {
