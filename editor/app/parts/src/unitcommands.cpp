@@ -110,12 +110,16 @@ AddDisplayUnits(MainWindowParts& parts, const std::shared_ptr<ChannelWindowHooks
             (*tree)->TreeView_Refresh();
         }
     };
-    unitHooks.SymbolLibraryShown = [hooks] {
-        return hooks->SymbolLibraryShown && hooks->SymbolLibraryShown();
+    // The commands live in the channel windows' hooks: they hold those hooks weakly.
+    const std::weak_ptr<ChannelWindowHooks> weakHooks = hooks;
+    unitHooks.SymbolLibraryShown = [weakHooks] {
+        const auto h = weakHooks.lock();
+        return h && h->SymbolLibraryShown && h->SymbolLibraryShown();
     };
-    unitHooks.ShowSymbolLibrary = [hooks](QWidget* owner, std::int32_t connector) {
-        if (hooks->ShowSymbolLibrary) {
-            hooks->ShowSymbolLibrary(owner, connector);
+    unitHooks.ShowSymbolLibrary = [weakHooks](QWidget* owner, std::int32_t connector) {
+        const auto h = weakHooks.lock();
+        if (h && h->ShowSymbolLibrary) {
+            h->ShowSymbolLibrary(owner, connector);
         }
     };
     // The owner of the lock panels dialog is the main window itself.
