@@ -26,6 +26,23 @@ void ApplyNewEmptyProject(editor::ProjectCreationHost& host, editor::EditorState
     const model::clsTargetSystem targets;
     project.Data.lngLinkConnectors =
         targets.CountLinkConnectors(project.Settings.strTargetSystem, QString(), QString());
+    // The channels' keywords, as the hardware tree reads them: the lock dialog, the paste and
+    // the panel numbers need them before the tree is ever shown.
+    for (std::size_t n = 1; n <= 4; ++n) {
+        QString type;
+        std::int32_t count = 0;
+        QStringList interfaces;
+        const bool defined =
+            targets.LinkConnectorInfo_Generic(
+                project.Settings.strTargetSystem, project.Settings.strDeviceID.trimmed(),
+                project.Settings.strCPUBoardID.trimmed(), static_cast<std::int32_t>(n), type, count,
+                interfaces) == 0;
+        project.Data.strLinkConnector[n] = defined ? type.toUpper() : QString();
+        project.Data.lngMaxDevicesAtLinkConnector[n] =
+            defined ? targets.GetMaxDevicesForLinkConnector(project.Settings.strTargetSystem,
+                                                            type.toUpper())
+                    : 0;
+    }
     if (fromTemplateDialog) {
         // The dialog has no name page: the first save asks for a file.
         project.Data.strProjectName = model::clsLanguage().LoadLanguageStringX(5019);

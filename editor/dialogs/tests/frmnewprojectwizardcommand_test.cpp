@@ -125,6 +125,7 @@ TEST_F(NewCommandTest, ACancelledWizardLeavesNoProjectAndAnEmptyTempFolder) {
 }
 
 TEST_F(NewCommandTest, TheWizardMakesAnEmptyMultiPanelProject) {
+    editorState().gudtProject.Data.strLinkConnector[3] = QStringLiteral("HLXLINK");
     ScriptWizard(QStringLiteral("VD30 Box PC"));
     NewProjectCommand(host);
     EXPECT_EQ(script.unanswered(), 0);
@@ -135,6 +136,12 @@ TEST_F(NewCommandTest, TheWizardMakesAnEmptyMultiPanelProject) {
     EXPECT_EQ(project.Settings.strTargetSystem, QStringLiteral("VD30 Box PC"));
     EXPECT_EQ(project.Settings.lngHPXEnabled, 1);
     EXPECT_EQ(project.Data.lngLinkConnectors, 2);
+    // The channels' keywords come from the target system, a stale third one is gone.
+    EXPECT_EQ(project.Data.strLinkConnector[1], QStringLiteral("PANELMONITOR"));
+    EXPECT_EQ(project.Data.strLinkConnector[2], QStringLiteral("CVLINK"));
+    EXPECT_EQ(project.Data.strLinkConnector[3], QString());
+    EXPECT_EQ(project.Data.lngMaxDevicesAtLinkConnector[1], 4);
+    EXPECT_EQ(project.Data.lngMaxDevicesAtLinkConnector[2], 8);
     EXPECT_TRUE(calls.contains(QStringLiteral("dock 0 VD30 Box PC")));
     EXPECT_EQ(calls.last(), QStringLiteral("gui -1"));
 }

@@ -24,6 +24,9 @@
 #ifdef TAV_HAVE_UNIT_COMMANDS
 #include "editorapp/unitcommands.h"
 #endif
+#ifdef TAV_HAVE_CREATION_COMMANDS
+#include "editorapp/creationcommands.h"
+#endif
 #ifdef TAV_HAVE_EDITOR_DEVICES
 #include <devices/devicedetection.h>
 #include <devices/frmselectconnectedtargetsystem.h>
@@ -40,7 +43,7 @@ MainWindowParts EditorParts() {
     AddViewCommands(parts, channelHooks);
 #endif
 #ifdef TAV_HAVE_UNIT_COMMANDS
-    AddDisplayUnits(parts, channelHooks);
+    const auto units = AddDisplayUnits(parts, channelHooks);
 #endif
 #endif
 #ifdef TAV_HAVE_EDITOR_PROJECT
@@ -50,6 +53,9 @@ MainWindowParts EditorParts() {
 #endif
 #ifdef TAV_HAVE_LIBRARY_COMMANDS
     AddLibraryCommands(parts, project);
+#endif
+#ifdef TAV_HAVE_CREATION_COMMANDS
+    AddCreationCommands(parts, channelHooks, units, project);
 #endif
 #endif
 #ifdef TAV_HAVE_EDITOR_DEVICES
