@@ -128,12 +128,15 @@ AddDisplayUnits(MainWindowParts& parts, const std::shared_ptr<ChannelWindowHooks
     };
     auto units = std::make_shared<DisplayUnitCommands>(unitHooks);
 
-    // The channel windows' members reach the main window through the tree docked in it.
-    const auto bound = [units, tree]() -> DisplayUnitCommands& {
-        if (*tree && (*tree)->mainWindow()) {
-            units->setMainWindow((*tree)->mainWindow());
+    // The channel windows' members reach the commands weakly (the command handlers own them)
+    // and the main window through the tree docked in it.
+    const std::weak_ptr<DisplayUnitCommands> weakUnits = units;
+    const auto bound = [weakUnits, tree]() -> std::shared_ptr<DisplayUnitCommands> {
+        auto u = weakUnits.lock();
+        if (u && *tree && (*tree)->mainWindow()) {
+            u->setMainWindow((*tree)->mainWindow());
         }
-        return *units;
+        return u;
     };
     parts.createHardwareTree = [tree, hooks]() -> QWidget* {
         auto* form = new frmHardwareTree(hooks);
@@ -146,13 +149,25 @@ AddDisplayUnits(MainWindowParts& parts, const std::shared_ptr<ChannelWindowHooks
             (*tree)->TreeView_SelectLinkConnectorNode(channel);
         }
     };
-    hooks->DeletePanel = [bound](std::int32_t type) { bound().DeletePanel(type); };
-    hooks->DeleteKey = [bound](std::int32_t type) { bound().DeleteKey(type); };
+    hooks->DeletePanel = [bound](std::int32_t type) {
+        if (const auto u = bound()) {
+            u->DeletePanel(type);
+        }
+    };
+    hooks->DeleteKey = [bound](std::int32_t type) {
+        if (const auto u = bound()) {
+            u->DeleteKey(type);
+        }
+    };
     hooks->DefineLockedPanels = [bound](std::int32_t address) {
-        bound().DefineLockedPanels(address);
+        if (const auto u = bound()) {
+            u->DefineLockedPanels(address);
+        }
     };
     hooks->ExportLegendStrips = [bound](std::int32_t channel, std::int32_t address) {
-        bound().ExportLegendStrips(channel, address);
+        if (const auto u = bound()) {
+            u->ExportLegendStrips(channel, address);
+        }
     };
     hooks->TreeView_Refresh = unitHooks.TreeView_Refresh;
     hooks->SelectedNode = [tree](const QString& key) {
