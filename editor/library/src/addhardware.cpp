@@ -104,7 +104,10 @@ AddHardwareResult AddHardwareFiles(const HardwareFiles& files) {
         }
         QString error;
         int code = 0;
-        if (!CopyFileAtomic(copy.source, copy.folder + copy.name, true, &error, &code)) {
+        // A library file of the same name in another case is the one replaced.
+        const QString existing = FindInFolder(copy.folder, copy.name);
+        const QString target = existing.isEmpty() ? copy.folder + copy.name : existing;
+        if (!CopyFileAtomic(copy.source, target, true, &error, &code)) {
             result.error = error;
             result.permissionDenied = code == EACCES || code == EPERM || code == EROFS;
             return result;

@@ -125,21 +125,6 @@ QStringList TsyPreviewPictures(const QString& path) {
     return pictures;
 }
 
-QString FindInFolder(const QString& folder, const QString& name) {
-    const QDir dir(folder);
-    if (QFileInfo(dir.filePath(name)).isFile()) {
-        return dir.filePath(name);
-    }
-    QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
-    entries.sort(Qt::CaseInsensitive);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-            return dir.filePath(entry);
-        }
-    }
-    return {};
-}
-
 std::int32_t CheckPreviewFolder(const QString& tsyPath, const QString& folder, QString* missing) {
     const QString installed = LibraryFolder(QStringLiteral("Targetsystems/Preview"));
     if (Canonical(folder) == Canonical(installed)) {
@@ -185,8 +170,12 @@ ImportResult ImportTargetSystemFile(const QString& tsyPath, const QString& folde
         }
     }
     // The target system file last: when it is in place, its pictures are too.
+    // An installed file of the same name in another case is the one replaced, so that the
+    // installation never holds two files that a case-insensitive lookup cannot tell apart.
     const QString targets = LibraryFolder(QStringLiteral("Targetsystems"));
-    if (!CopyFileAtomic(tsyPath, targets + BareName(tsyPath), true, &result.error)) {
+    const QString existing = FindInFolder(targets, BareName(tsyPath));
+    const QString target = existing.isEmpty() ? targets + BareName(tsyPath) : existing;
+    if (!CopyFileAtomic(tsyPath, target, true, &result.error)) {
         return result;
     }
     result.ok = true;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <filesystem>
 #include <system_error>
@@ -43,6 +44,21 @@ QString BareName(const QString& path) {
     const qsizetype cut =
         std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(cut + 1);
+}
+
+QString FindInFolder(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    if (QFileInfo(dir.filePath(name)).isFile()) {
+        return dir.filePath(name);
+    }
+    QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    entries.sort(Qt::CaseInsensitive);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+            return dir.filePath(entry);
+        }
+    }
+    return {};
 }
 
 bool CopyFileAtomic(const QString& source, const QString& target, bool replaceReadOnly,

@@ -105,6 +105,12 @@ TEST_F(ImportTargetSystemTest, ImportCopiesPicturesThenTheFile) {
     EXPECT_EQ(readFile(installed("New.tsy")), readFile(file.toStdString()));
     EXPECT_EQ(readFile(installed("Preview/dev-a.png")), "picture dev-a.png");
     EXPECT_EQ(readFile(installed("Preview/dev-b.png")), "picture dev-b.png");
+    // An installed file named in another case is replaced, not joined by a second one.
+    writeFile(installed("OLD.tsy"), "old");
+    const QString again = tsy("old.tsy", readFile(file.toStdString()));
+    ASSERT_TRUE(ImportTargetSystemFile(again, pictures({"dev-a.png", "dev-b.png"}), true).ok);
+    EXPECT_EQ(readFile(installed("OLD.tsy")), readFile(file.toStdString()));
+    EXPECT_FALSE(fs::exists(installed("old.tsy")));
 }
 
 TEST_F(ImportTargetSystemTest, AFailingReplaceKeepsTheInstalledFile) {

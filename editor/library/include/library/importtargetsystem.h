@@ -31,9 +31,6 @@ std::int32_t ValidateTSYFile(const QString& path, bool checkBuiltInPanels);
 // The device pictures the file names, cut to their last component, in device order.
 QStringList TsyPreviewPictures(const QString& path);
 
-// A file of that name in the folder: exactly first, then without regard to case; "" when none.
-QString FindInFolder(const QString& folder, const QString& name);
-
 // Results of CheckPreviewFolder.
 inline constexpr std::int32_t kFolderOk = 0;
 inline constexpr std::int32_t kFolderIsInstallations = 1; // the installation's own picture folder

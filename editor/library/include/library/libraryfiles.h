@@ -25,4 +25,8 @@ bool CopyFileAtomic(const QString& source, const QString& target, bool replaceRe
 // The text after the last '/' or '\'.
 QString BareName(const QString& path);
 
+// A file of that name in the folder: exactly first, then without regard to case (the folder's
+// names sorted without regard to case, so the first match is the same everywhere); "" when none.
+QString FindInFolder(const QString& folder, const QString& name);
+
 } // namespace tav::library
