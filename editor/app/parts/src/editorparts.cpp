@@ -23,6 +23,9 @@
 #endif
 #ifdef TAV_HAVE_UNIT_COMMANDS
 #include "editorapp/unitcommands.h"
+
+#include <systemview/ctltavsystemcreator.h>
+#include <units/displayunitcommands.h>
 #endif
 #ifdef TAV_HAVE_CREATION_COMMANDS
 #include "editorapp/creationcommands.h"
@@ -48,6 +51,13 @@ MainWindowParts EditorParts() {
 #endif
 #ifdef TAV_HAVE_EDITOR_PROJECT
     const auto project = AddEditorProject(parts);
+#ifdef TAV_HAVE_UNIT_COMMANDS
+    // The fourth channel has no window; its units count for the project's unit limit.
+    units->setFourthChannelPanels([weak = std::weak_ptr<EditorProject>(project)]() {
+        const auto p = weak.lock();
+        return p ? p->FourthChannel().Panels() : 0;
+    });
+#endif
 #ifdef TAV_HAVE_DEVICE_COMMANDS
     AddDeviceCommands(parts, project);
 #endif

@@ -60,6 +60,10 @@ public:
     void setMainWindow(frmMain* main) { m_main = main; }
     frmMain* mainWindow() const { return m_main; }
     const DisplayUnitHooks& hooks() const { return m_hooks; }
+    // The count of the fourth channel's units, which the project files hold.
+    void setFourthChannelPanels(std::function<std::int32_t()> panels) {
+        m_hooks.FourthChannelPanels = std::move(panels);
+    }
 
     // --- Limits and adding ----------------------------------------------------------------------
 
