@@ -383,7 +383,9 @@ void ctlTAVSystemCreator::Zoom(std::int16_t intZoomFactor, QWidget* heldBack) {
     }
     m_Zoom = intZoomFactor;
     // Held back here too: every unit repaints once at the end instead of once per moved part.
-    const bool holdOwn = updatesEnabled();
+    // Asked of the control itself: while the held-back window waits, updatesEnabled() answers
+    // false for every child, and restoring that answer would switch the view off for good.
+    const bool holdOwn = !testAttribute(Qt::WA_ForceUpdatesDisabled);
     setUpdatesEnabled(false);
     for (ctlTAVPanelViewer* unit : LoadedUnits()) {
         unit->Zoom(intZoomFactor);

@@ -262,6 +262,15 @@ TEST_F(PlacementTest, ZoomRelaysOutEveryUnitFromItsValuesAt100) {
     EXPECT_FLOAT_EQ(unit->Width(), 3600);
 }
 
+TEST_F(PlacementTest, ZoomHoldingBackItsWindowLeavesTheViewDrawing) {
+    QWidget window;
+    control.setParent(&window);
+    control.Zoom(50, &window);
+    EXPECT_TRUE(window.updatesEnabled());
+    EXPECT_TRUE(control.updatesEnabled()) << "the view stays switched off after the zoom";
+    control.setParent(nullptr);
+}
+
 TEST_F(PlacementTest, MagnifierZoomsInOnTheClickedPoint) {
     control.show();
     ctlTAVPanelViewer* unit = unitAt(4500, 0, 3600, 5550);
