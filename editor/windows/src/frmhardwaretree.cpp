@@ -10,6 +10,7 @@
 #include <model/clslanguage.h>
 #include <model/clsregistry.h>
 #include <model/clstargetsystem.h>
+#include <panelview/controllerpanelnumber.h>
 #include <platform/dialogs.h>
 #include <platform/menus.h>
 #include <systemview/ctltavsystemcreator.h>
@@ -130,23 +131,15 @@ QString unitText(const udtTAVPanelViewer_PanelInfo& unit, const QString& keyword
     if (name.isEmpty()) {
         name = tav::model::clsHWCFileParser().Get_Longname(unit.strHwcFileName);
     }
-    const QString upper = keyword.toUpper();
     const std::int32_t a = unit.lngVextraPortNumber;
-    std::int32_t number = 0;
-    if (upper == QLatin1String("PANELMONITOR")) {
-        number = a - 1;
-    } else if (upper == QLatin1String("CVLINK")) {
-        number = a + 7;
-    } else if (upper == QLatin1String("INTERN")) {
-        number = 15;
-    } else if (upper == QLatin1String("BSLINK")) {
-        number = 0;
-    } else if (upper == QLatin1String("HLXLINK")) {
-        number = a;
-    } else {
+    // The five keywords the controller panel number rule knows; any other shows the address.
+    const auto number = tav::panelview::IsKnownLinkConnector(keyword)
+                            ? tav::panelview::ControllerPanelNumber(keyword, a)
+                            : std::nullopt;
+    if (!number) {
         return QStringLiteral("%1 (%2)").arg(name).arg(a);
     }
-    return QStringLiteral("%1 (%2/%3)").arg(name).arg(a).arg(number);
+    return QStringLiteral("%1 (%2/%3)").arg(name).arg(a).arg(*number);
 }
 
 } // namespace
