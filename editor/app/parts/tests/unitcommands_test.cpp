@@ -7,6 +7,7 @@
 #include <editorwindows/frmsystemcreatorchannel.h>
 #include <editorwindows/mainwindowchannels.h>
 #include <model/clslanguage.h>
+#include <model/clsregistry.h>
 #include <systemview/ctltavsystemcreator.h>
 
 #include "screenshots.h"
@@ -109,6 +110,38 @@ TEST_F(UnitCommandsTest, PositionLockTogglesEveryChannelAndTheAlignCommands) {
     EXPECT_FALSE(window->commands().m_objEditLockPosition->isChecked());
     EXPECT_FALSE(control(2).PositionLocked());
     EXPECT_TRUE(window->commands().m_objEditAlignTop->isEnabled());
+}
+
+TEST_F(UnitCommandsTest, MagnifierAndMarksOfAllKeys) {
+    // No active channel: the no-channel message and the command stays unchecked.
+    for (int n = 1; n <= 3; ++n) {
+        window->gobjDocWindowSystemCreatorChannel(n)->requestHide();
+    }
+    if (window->docking().activeDocument() == nullptr) {
+        click("ViewMagnifier");
+        EXPECT_FALSE(window->commands().m_objViewMagnifier->isChecked());
+        ASSERT_FALSE(dialogs().asked().empty());
+        EXPECT_EQ(dialogs().asked().back().text,
+                  tav::model::clsLanguage().LoadLanguageStringX(10667));
+    }
+    window->gobjDocWindowSystemCreatorChannel(2)->activate();
+    click("ViewMagnifier");
+    EXPECT_TRUE(window->commands().m_objViewMagnifier->isChecked());
+    EXPECT_TRUE(control(2).MagnifierActive());
+    click("ViewMagnifier");
+    EXPECT_FALSE(window->commands().m_objViewMagnifier->isChecked());
+    EXPECT_FALSE(control(2).MagnifierActive());
+
+    // The user's options, as the start-up makes them.
+    const tav::model::clsRegistry registry;
+    registry.CopyRegTree(
+        tav::model::HKEY_LOCAL_MACHINE, QString::fromLatin1(tav::model::clsRegistry::KeyOptions),
+        tav::model::HKEY_CURRENT_USER, QString::fromLatin1(tav::model::clsRegistry::KeyOptions));
+    const bool before = window->commands().m_objViewShowAllKeys->isChecked();
+    click("ViewShowAllKeys");
+    EXPECT_EQ(
+        tav::model::clsRegistry().LoadTavoraUserSpecificOption(tav::model::enumShowXPermanent),
+        !before);
 }
 
 } // namespace
