@@ -209,8 +209,13 @@ void AddCreationCommands(MainWindowParts& parts, const std::shared_ptr<ChannelWi
     auto libraryShown = std::make_shared<bool>(false);
 
     using Run = std::function<void(ProjectCreationHost&)>;
-    const auto withHost = [hooks, units, project](frmMain& window, const Run& run) {
-        CreationHost creation(window, hooks, units, project);
+    // Weakly: the channel windows' hooks hold these members, and the hooks, the unit commands
+    // and the project are owned by the main window's other parts.
+    const std::weak_ptr<ChannelWindowHooks> weakHooks = hooks;
+    const std::weak_ptr<DisplayUnitCommands> weakUnits = units;
+    const std::weak_ptr<EditorProject> weakProject = project;
+    const auto withHost = [weakHooks, weakUnits, weakProject](frmMain& window, const Run& run) {
+        CreationHost creation(window, weakHooks.lock(), weakUnits.lock(), weakProject.lock());
         run(creation.host());
     };
     const auto withClipboard = [withHost](frmMain& window,

@@ -174,6 +174,14 @@ TEST_F(CreationCommandsTest, EditCopyAndPasteCarryAKeyFromOneUnitToAnother) {
     click("EditPaste");
     EXPECT_EQ(control(1).GetZukBaseElementInfo(2, 2).strLayer1PressString, QStringLiteral("Start"));
     EXPECT_EQ(control(1).GetZukBaseElementInfo(1, 2).strLayer1PressString, QStringLiteral("Start"));
+
+    // The channel's own Paste (its context menu) reaches the same clipboard.
+    auto cleared = control(1).GetZukBaseElementInfo(2, 2);
+    cleared.strLayer1PressString.clear();
+    ASSERT_EQ(control(1).SetZukBaseElementInfo(2, 2, cleared), 0);
+    control(1).Unit(2)->setSelectedBaseElementIndex(2);
+    emit control(1).Paste();
+    EXPECT_EQ(control(1).GetZukBaseElementInfo(2, 2).strLayer1PressString, QStringLiteral("Start"));
     EXPECT_TRUE(dialogs().asked().empty());
 }
 
@@ -206,7 +214,8 @@ TEST_F(CreationCommandsTest, TheInsertCommandOpensTheSymbolLibraryWhichAddsTheUn
     });
     click("InsertNewDisplayunit");
     ASSERT_FALSE(dialogs().asked().empty());
-    EXPECT_EQ(dialogs().asked().front().text, QStringLiteral("tav::editordialogs::frmSymbolLibrary"));
+    EXPECT_EQ(dialogs().asked().front().text,
+              QStringLiteral("tav::editordialogs::frmSymbolLibrary"));
     EXPECT_EQ(dialogs().unanswered(), 0);
     EXPECT_EQ(control(1).Panels(), 1);
     EXPECT_TRUE(window->isEnabled());
