@@ -634,5 +634,20 @@ TEST_F(MainWindowScreenshot, AfterStart) {
     EXPECT_TRUE(window.commands().m_objToolbarStandard->isVisible());
 }
 
+TEST_F(MainWindowScreenshot, SplashWindow) {
+    frmSplash splash([] {});
+    splash.Load();
+    QApplication::processEvents();
+    const auto* version = splash.findChild<QLabel*>(QStringLiteral("labVersion"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_TRUE(version->text().startsWith(QStringLiteral("Version ")));
+    const QString folder = tav::testing::screenshotFolder(QStringLiteral(TAV_TEST_BINARY_DIR));
+    const QImage picture = splash.grab().toImage();
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/editor-splash.png")));
+    // The picture is drawn, not left blank: its corners and its middle differ.
+    EXPECT_NE(picture.pixel(2, 2), picture.pixel(picture.width() / 2, picture.height() / 2));
+    splash.close();
+}
+
 } // namespace
 } // namespace tav::editor
