@@ -125,8 +125,14 @@ frmOutputWindow::frmOutputWindow(QWidget* parent)
     for (int column = 0; column < 4; ++column) {
         m_MSFlexGrid1->setColumnWidth(column, pxX(ColumnWidths[column]));
     }
+    // The grid's greatest size holds exactly its five rows and four columns, as on the original;
+    // rows are fitted to it (as long as the font allows) and the grid draws no frame of its own, so
+    // at that size all four layers show without scroll bars.
+    m_MSFlexGrid1->setFrameShape(QFrame::NoFrame);
+    const int textHeight = m_MSFlexGrid1->fontMetrics().height() + 2;
+    m_MSFlexGrid1->verticalHeader()->setMinimumSectionSize(textHeight);
     m_MSFlexGrid1->verticalHeader()->setDefaultSectionSize(
-        std::max(m_MSFlexGrid1->fontMetrics().height() + 6, pxY(240)));
+        std::max(textHeight, pxY(GridMaxHeight) / m_MSFlexGrid1->rowCount()));
 
     m_txtDebugWindow->setObjectName(QStringLiteral("txtDebugWindow"));
     m_txtDebugWindow->setReadOnly(true);
@@ -250,7 +256,15 @@ void frmOutputWindow::LayoutControls() {
     // Grid.
     const double gridHeight = std::clamp(tabHeight - header - 200, 0.0, double(GridMaxHeight));
     const double gridWidth = std::clamp(tabWidth - 200, 0.0, double(GridMaxWidth));
-    m_MSFlexGrid1->setGeometry(pxX(100), pxY(100), pxX(gridWidth), pxY(gridHeight));
+    // At its greatest width the grid is as wide as its columns, each rounded to whole pixels.
+    int gridPixels = pxX(gridWidth);
+    if (gridWidth >= GridMaxWidth) {
+        gridPixels = 0;
+        for (int column = 0; column < m_MSFlexGrid1->columnCount(); ++column) {
+            gridPixels += m_MSFlexGrid1->columnWidth(column);
+        }
+    }
+    m_MSFlexGrid1->setGeometry(pxX(100), pxY(100), gridPixels, pxY(gridHeight));
 }
 
 void frmOutputWindow::resizeEvent(QResizeEvent* event) {

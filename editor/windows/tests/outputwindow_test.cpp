@@ -3,8 +3,10 @@
 
 #include <element/helpscale.h>
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextCursor>
@@ -139,8 +141,11 @@ TEST_F(OutputWindowTest, TheGridWidthStopsAtZeroAndComesBack) {
     EXPECT_EQ(w.MSFlexGrid1()->width(), 0);
     w.resize(600, 300);
     EXPECT_EQ(w.MSFlexGrid1()->width(), qRound((600 * 15 - 200) / 15.0));
-    w.resize(2000, 300); // at most 13000 twips
-    EXPECT_EQ(w.MSFlexGrid1()->width(), 867);
+    w.resize(2000, 300); // at most 13000 twips: the four columns in whole pixels
+    EXPECT_EQ(w.MSFlexGrid1()->width(), 67 + 3 * 267);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.MSFlexGrid1()->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(w.MSFlexGrid1()->verticalScrollBar()->isVisible());
     EXPECT_LE(w.MSFlexGrid1()->height(), 1280 / 15 + 1);
 }
 
